@@ -1,0 +1,227 @@
+#include "platform/scene/SceneNode.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/World.h"
+
+namespace eng {
+
+// --- layers ------------------------------------------------------------------------------
+
+namespace {
+std::array<std::string, 32>& LayerNames() {
+    static std::array<std::string, 32> names = [] {
+        std::array<std::string, 32> n{};
+        n[0] = "Default";
+        n[1] = "TransparentFX";
+        n[2] = "Ignore Raycast";
+        n[4] = "Water";
+        n[5] = "UI";
+        return n;
+    }();
+    return names;
+}
+}  // namespace
+
+int Layers::NameToLayer(const std::string& name) {
+    if (name.empty()) return -1;
+    auto& names = LayerNames();
+    for (int i = 0; i < 32; ++i)
+        if (names[static_cast<size_t>(i)] == name) return i;
+    for (int i = 8; i < 32; ++i)
+        if (names[static_cast<size_t>(i)].empty()) {
+            names[static_cast<size_t>(i)] = name;
+            return i;
+        }
+    return -1;
+}
+
+std::string Layers::LayerToName(int layer) {
+    if (layer < 0 || layer >= 32) return "";
+    return LayerNames()[static_cast<size_t>(layer)];
+}
+
+// --- node --------------------------------------------------------------------------------
+
+SceneNode::SceneNode(std::string name) { SetName(std::move(name)); }
+SceneNode::~SceneNode() = default;
+
+Mat4 SceneNode::LocalMatrix() const {
+    Mat4 m = glm::mat4_cast(localRotation_);
+    m[0] *= localScale_.x;
+    m[1] *= localScale_.y;
+    m[2] *= localScale_.z;
+    m[3] = Vec4(localPosition_, 1);
+    return m;
+}
+
+Mat4 SceneNode::LocalToWorld() const {
+    Mat4 m = LocalMatrix();
+    for (auto p = parent_.lock(); p; p = p->parent_.lock()) m = p->LocalMatrix() * m;
+    return m;
+}
+
+Vec3 SceneNode::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
+Vec3 SceneNode::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1));
+}
+
+Vec3 SceneNode::Position() const {
+    auto p = parent_.lock();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void SceneNode::SetPosition(const Vec3& world) {
+    auto p = parent_.lock();
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quat SceneNode::Rotation() const {
+    Quat q = localRotation_;
+    for (auto p = parent_.lock(); p; p = p->parent_.lock()) q = p->localRotation_ * q;
+    return glm::normalize(q);
+}
+
+void SceneNode::SetRotation(const Quat& world) {
+    auto p = parent_.lock();
+    localRotation_ = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+}
+
+Vec3 SceneNode::LossyScale() const {
+    Vec3 s = localScale_;
+    for (auto p = parent_.lock(); p; p = p->parent_.lock()) s *= p->localScale_;
+    return s;
+}
+
+void SceneNode::LookAt(const Vec3& target, const Vec3& up) {
+    Vec3 d = target - Position();
+    if (glm::length(d) > 1e-6f) SetRotation(LookRotation(d, up));
+}
+
+bool SceneNode::ActiveInHierarchy() const {
+    if (!activeSelf_) return false;
+    auto p = parent_.lock();
+    return p ? p->ActiveInHierarchy() : true;
+}
+
+void SceneNode::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    if (scene_) RefreshActivation();
+}
+
+bool SceneNode::SetLayerByName(const std::string& name) {
+    int l = Layers::NameToLayer(name);
+    if (l < 0) return false;
+    layer_ = l;
+    return true;
+}
+
+SceneNode* SceneNode::Child(int i) const {
+    if (i < 0 || i >= ChildCount()) return nullptr;
+    return children_[static_cast<size_t>(i)].get();
+}
+
+SceneNode* SceneNode::FindChild(const std::string& name) const {
+    for (auto& c : children_)
+        if (!c->IsDestroyed() && c->Name() == name) return c.get();
+    return nullptr;
+}
+
+SceneNode* SceneNode::FindInSubtree(const std::string& name) {
+    if (Name() == name) return this;
+    for (auto& c : children_)
+        if (auto* f = c->FindInSubtree(name)) return f;
+    return nullptr;
+}
+
+int SceneNode::SiblingIndex() const {
+    auto p = parent_.lock();
+    const auto* list = p ? &p->children_ : (scene_ ? &scene_->Roots() : nullptr);
+    if (!list) return 0;
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+bool SceneNode::SetParent(SceneNode* parent, bool keepWorld) {
+    for (SceneNode* a = parent; a; a = a->Parent())
+        if (a == this) return false;
+    if (parent == Parent()) return true;
+
+    Vec3 wp = Position();
+    Quat wr = Rotation();
+    Vec3 ws = LossyScale();
+    bool wasActive = ActiveInHierarchy();
+
+    auto self = std::static_pointer_cast<SceneNode>(shared_from_this());
+    if (auto old = parent_.lock())
+        old->DetachChild(this);
+    else if (scene_)
+        scene_->RemoveRoot(this);
+
+    if (parent) {
+        parent->children_.push_back(self);
+        parent_ = std::static_pointer_cast<SceneNode>(parent->shared_from_this());
+        if (parent->scene_ != scene_) SetSceneRecursive(parent->scene_);
+    } else {
+        parent_.reset();
+        if (scene_) scene_->AddRoot(self);
+    }
+
+    if (keepWorld) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vec3 ps = parent ? parent->LossyScale() : Vec3(1);
+        auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+        localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    }
+    if (scene_ && wasActive != ActiveInHierarchy()) RefreshActivation();
+    return true;
+}
+
+void SceneNode::SetSceneRecursive(Scene* s) {
+    scene_ = s;
+    for (auto& c : children_) c->SetSceneRecursive(s);
+}
+
+void SceneNode::DetachChild(SceneNode* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
+    if (it != children_.end()) {
+        (*it)->parent_.reset();
+        children_.erase(it);
+    }
+}
+
+void SceneNode::DetachComponent(Component* c) {
+    auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
+    if (it != components_.end()) components_.erase(it);
+}
+
+void SceneNode::Attach(std::shared_ptr<Component> c, bool runHooks) {
+    c->node_ = std::static_pointer_cast<SceneNode>(shared_from_this());
+    components_.push_back(c);
+    if (runHooks && scene_ && World::HasCurrent()) {
+        World::Current().RegisterComponent(c);
+        World::Current().UpdateComponentActivation(*c);
+    }
+}
+
+void SceneNode::RefreshActivation() {
+    if (!World::HasCurrent()) return;
+    World& w = World::Current();
+    auto self = std::static_pointer_cast<SceneNode>(shared_from_this());  // hooks may detach us
+    auto comps = components_;
+    for (auto& c : comps) {
+        if (c->IsDestroyed()) continue;
+        w.RegisterComponent(c);
+        w.UpdateComponentActivation(*c);
+    }
+    auto kids = children_;
+    for (auto& k : kids)
+        if (!k->IsDestroyed()) k->RefreshActivation();
+}
+
+}  // namespace eng
