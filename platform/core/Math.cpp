@@ -59,9 +59,10 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 }
 
 float AngleBetween(const Quat& a, const Quat& b) {
-    float d = std::abs(glm::dot(glm::normalize(a), glm::normalize(b)));
-    d = std::min(d, 1.0f);
-    return 2.0f * std::acos(d) / kDeg;
+    // atan2 of the relative rotation stays precise near 0, where acos of a dot does not.
+    Quat r = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    float s = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(s, std::abs(r.w)) / kDeg;
 }
 
 bool SameRotation(const Quat& a, const Quat& b, float degrees) { return AngleBetween(a, b) <= degrees; }

@@ -7,6 +7,8 @@ namespace eng {
 namespace {
 World* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 10;
+// Frame lengths arrive as floats: a step that is due up to this much later still runs now.
+constexpr double kFixedStepSlack = 1e-5;
 }  // namespace
 
 World::World()
@@ -89,7 +91,7 @@ void World::Tick(float dt) {
 
     time_.inFixedStep = true;
     int steps = 0;
-    while (time_.fixedTime + Time::kFixedDeltaTime <= time_.time + 1e-9 && steps < kMaxFixedStepsPerFrame) {
+    while (time_.fixedTime + Time::kFixedDeltaTime <= time_.time + kFixedStepSlack && steps < kMaxFixedStepsPerFrame) {
         time_.fixedTime += Time::kFixedDeltaTime;
         ++steps;
         size_t n = components_.size();
