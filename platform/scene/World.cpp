@@ -156,7 +156,7 @@ void World::UpdateComponentActivation(Component& c) {
     auto node = c.node_.lock();
     if (!node || !node->GetScene()) return;
     bool nodeActive = node->ActiveInHierarchy();
-    if (!c.life_.awoken && nodeActive) {
+    if (!c.life_.awoken && nodeActive && !c.life_.destroyQueued) {
         c.life_.awoken = true;
         c.Awake();
     }

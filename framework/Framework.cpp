@@ -1,0 +1,3 @@
+#include "framework/FrameworkTypes.h"
+
+void RegisterFrameworkComponents(eng::ComponentRegistry& /*registry*/) {}
