@@ -39,7 +39,9 @@ bool IsJsonText(std::string_view s) {
     }
 }
 
-std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string ErrnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 bool WriteAll(int fd, const std::string& data) {
     const char* p = data.data();
@@ -106,7 +108,9 @@ bool AtomicWrite(const fs::path& target, const std::string& data, std::string& e
 
 }  // namespace
 
-PrefsStore::PrefsStore(fs::path file) : path_(std::move(file)) { Load(); }
+PrefsStore::PrefsStore(fs::path file) : path_(std::move(file)) {
+    Load();
+}
 
 PrefsStore::PrefsStore() : PrefsStore(DefaultPath()) {}
 

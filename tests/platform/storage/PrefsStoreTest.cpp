@@ -1,5 +1,4 @@
-#include "platform/storage/PrefsStore.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/storage/PrefsStore.h"
 
 extern char** environ;
 
@@ -240,7 +240,9 @@ TEST(PrefsStorePath, SettingThenXdgThenHome) {
 // The test binary re-runs itself with a filter that selects only the probe below, which acts
 // on PrefsStore::Default() (so the child also picks its path from SP_PREFS_FILE).
 
-int RunProbe(const fs::path& file, const std::string& action) {
+// Runs the probe on `file`; its output goes to `log`. Returns its exit code, -1 if it did not
+// exit normally.
+int RunProbe(const fs::path& file, const std::string& action, const fs::path& log) {
     std::string exe = fs::read_symlink("/proc/self/exe").string();
     std::vector<std::string> args = {exe, "--gtest_filter=PrefsProbe.DISABLED_Child",
                                      "--gtest_also_run_disabled_tests"};
@@ -259,9 +261,14 @@ int RunProbe(const fs::path& file, const std::string& action) {
     };
     auto argv = pointers(args);
     auto envp = pointers(env);
+    posix_spawn_file_actions_t io;
+    ::posix_spawn_file_actions_init(&io);
+    ::posix_spawn_file_actions_addopen(&io, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::posix_spawn_file_actions_adddup2(&io, 1, 2);
     pid_t pid = 0;
-    if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
+    int spawned = ::posix_spawn(&pid, exe.c_str(), &io, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&io);
+    if (spawned != 0) return -1;
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -282,7 +289,14 @@ TEST(PrefsProbe, DISABLED_Child) {
 }
 
 TEST_F(PrefsStoreTest, AValueWrittenByOneProcessIsReadByTheNext) {
-    ASSERT_EQ(RunProbe(file_, "write"), 0);
+    const fs::path log = dir_ / "probe.log";
+    auto output = [&log] {
+        std::ifstream in(log);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    ASSERT_EQ(RunProbe(file_, "write", log), 0) << output();
     {
         PrefsStore p(file_);
         EXPECT_EQ(p.GetInt("Ingame"), 21);
@@ -290,8 +304,8 @@ TEST_F(PrefsStoreTest, AValueWrittenByOneProcessIsReadByTheNext) {
         EXPECT_TRUE(p.SetInt("Ingame", 22));
         EXPECT_TRUE(p.SetFloat("Volume", 0.75f));
     }
-    EXPECT_EQ(RunProbe(file_, "read:22"), 0);
-    EXPECT_NE(RunProbe(file_, "read:23"), 0);  // the probe really checks
+    EXPECT_EQ(RunProbe(file_, "read:22", log), 0) << output();
+    EXPECT_EQ(RunProbe(file_, "read:23", log), 1) << output();  // the probe really checks
 }
 
 }  // namespace
