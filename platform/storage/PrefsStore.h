@@ -46,7 +46,7 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    /// The process-wide store at DefaultPath(), created at first use and kept to exit.
+    /// The process-wide store at DefaultPath() (read once, at first use); never destroyed.
     static PrefsStore& Default();
 
     /// Where the default store lives: the environment setting SP_PREFS_FILE when set and
