@@ -1,0 +1,311 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/storage/PrefsStore.h"
+
+extern char** environ;
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrefsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "prefs_test_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        file_ = dir_ / "data" / "prefs.json";  // "data" does not exist yet
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void WriteRaw(const std::string& text) {
+        fs::create_directories(file_.parent_path());
+        std::ofstream(file_, std::ios::binary) << text;
+    }
+    std::string ReadRaw() const {
+        std::ifstream in(file_, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::vector<std::string> FilesIn(const fs::path& d) const {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(d)) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(PrefsStoreTest, ValuesWrittenThroughAreReadByTheNextStoreWithTheirKind) {
+    {
+        PrefsStore p(file_);
+        EXPECT_FALSE(p.HasKey("Ingame"));
+        EXPECT_EQ(p.GetInt("Ingame", 1), 1);
+        EXPECT_TRUE(p.SetInt("Ingame", 12));  // creates the missing directory
+        EXPECT_TRUE(p.SetFloat("Volume", 0.1f));
+        EXPECT_TRUE(p.SetString("Name", "Zo\xc3\xab \"quoted\"\n"));
+        EXPECT_TRUE(p.SetInt("Gone", 5));
+        EXPECT_TRUE(p.DeleteKey("Gone"));
+        // No Save(): each Set has reached the file already.
+    }
+    PrefsStore q(file_);
+    EXPECT_EQ(q.GetInt("Ingame"), 12);
+    EXPECT_EQ(q.GetFloat("Volume"), 0.1f);  // bit-exact round trip
+    EXPECT_EQ(q.GetString("Name"), "Zo\xc3\xab \"quoted\"\n");
+    EXPECT_FALSE(q.HasKey("Gone"));
+
+    // Kinds are kept: a getter of another kind returns its default.
+    EXPECT_EQ(q.GetFloat("Ingame", -1.0f), -1.0f);
+    EXPECT_EQ(q.GetString("Ingame", "d"), "d");
+    EXPECT_EQ(q.GetInt("Volume", -1), -1);
+    EXPECT_EQ(q.GetInt("Name", -1), -1);
+    // Whole floats and extreme ints stay what they were.
+    EXPECT_TRUE(q.SetFloat("Whole", 3.0f));
+    EXPECT_TRUE(q.SetInt("Min", INT_MIN));
+    EXPECT_TRUE(q.SetInt("Ingame", INT_MAX));
+    PrefsStore r(file_);
+    EXPECT_EQ(r.GetFloat("Whole"), 3.0f);
+    EXPECT_EQ(r.GetInt("Whole", -1), -1);
+    EXPECT_EQ(r.GetInt("Min"), INT_MIN);
+    EXPECT_EQ(r.GetInt("Ingame"), INT_MAX);
+
+    EXPECT_TRUE(r.DeleteAll());
+    EXPECT_FALSE(PrefsStore(file_).HasKey("Ingame"));
+}
+
+struct BadFile {
+    const char* name;
+    std::string contents;
+    nlohmann::json kept = nlohmann::json::object();  // entries of another kind that stay
+};
+
+// Every one of these reads as "no stage saved" and the next write leaves a clean file.
+TEST_F(PrefsStoreTest, DamagedFilesReadAsDefaultAndAreReplacedByTheNextWrite) {
+    const std::vector<BadFile> cases = {
+        {"empty", ""},
+        {"half written", "{\n\t\"Ingame\": 3,\n\t\"Vol"},
+        {"not json", "Ingame=3"},
+        {"binary", std::string("\xff\xfe\0\x01{", 5)},
+        {"array", "[3]"},
+        {"number", "3"},
+        {"null", "null"},
+        {"string in place of int", R"({"Ingame": "3"})", {{"Ingame", "3"}}},
+        {"float in place of int", R"({"Ingame": 3.5})", {{"Ingame", 3.5}}},
+        {"bool", R"({"Ingame": true})"},
+        {"null value", R"({"Ingame": null})"},
+        {"nested object", R"({"Ingame": {"v": 3}})"},
+        {"int too large", R"({"Ingame": 99999999999})"},
+        {"int too small", R"({"Ingame": -99999999999})"},
+        {"float out of range", R"({"Ingame": 1e300})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(c.contents);
+        LogCapture log;
+        PrefsStore p(file_);
+        EXPECT_EQ(p.GetInt("Ingame", -1), -1);
+        EXPECT_EQ(log.Entries().empty(), !c.kept.empty()) << "only damage is reported";
+        EXPECT_TRUE(p.SetInt("Next", 7));
+        auto expected = c.kept;
+        expected["Next"] = 7;
+        EXPECT_EQ(nlohmann::json::parse(ReadRaw(), nullptr, false), expected) << ReadRaw();
+    }
+}
+
+TEST_F(PrefsStoreTest, GoodEntriesSurviveNextToBadOnes) {
+    WriteRaw(R"({"Ingame": 5, "Volume": 0.5, "Name": "a", "Junk": [1, 2], "Flag": false})");
+    PrefsStore p(file_);
+    EXPECT_EQ(p.GetInt("Ingame"), 5);
+    EXPECT_EQ(p.GetFloat("Volume"), 0.5f);
+    EXPECT_EQ(p.GetString("Name"), "a");
+    EXPECT_FALSE(p.HasKey("Junk"));
+    EXPECT_TRUE(p.SetInt("Ingame", 6));
+    auto doc = nlohmann::json::parse(ReadRaw());
+    EXPECT_EQ(doc, nlohmann::json({{"Ingame", 6}, {"Volume", 0.5}, {"Name", "a"}}));
+}
+
+TEST_F(PrefsStoreTest, NoTempFileLingersAfterWritesOrAFailedWrite) {
+    PrefsStore p(file_);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(p.SetInt("Ingame", i));
+    EXPECT_EQ(FilesIn(file_.parent_path()), std::vector<std::string>{"prefs.json"});
+
+    // A directory where the file should be: the rename fails, the temp file must go.
+    fs::path blocked = dir_ / "blocked" / "prefs.json";
+    fs::create_directories(blocked / "inside");
+    LogCapture log;
+    PrefsStore q(blocked);
+    EXPECT_FALSE(q.SetInt("Ingame", 1));
+    EXPECT_EQ(q.GetInt("Ingame"), 1);
+    EXPECT_EQ(FilesIn(blocked.parent_path()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PrefsStoreTest, UnwritablePlaceKeepsValuesInMemoryLogsOnceAndRetries) {
+    fs::path obstacle = dir_ / "obstacle";
+    std::ofstream(obstacle) << "a regular file";
+    fs::path file = obstacle / "sub" / "prefs.json";  // a directory under a regular file
+
+    LogCapture log;
+    PrefsStore p(file);
+    EXPECT_FALSE(p.SetInt("Ingame", 4));
+    EXPECT_FALSE(p.SetString("Name", "x"));
+    EXPECT_FALSE(p.Save());
+    EXPECT_EQ(p.GetInt("Ingame"), 4);
+    EXPECT_EQ(p.GetString("Name"), "x");
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(log.Contains("could not save"));
+
+    // Once the place can be written again, Save writes everything that was kept.
+    fs::remove(obstacle);
+    EXPECT_TRUE(p.Save());
+    PrefsStore q(file);
+    EXPECT_EQ(q.GetInt("Ingame"), 4);
+    EXPECT_EQ(q.GetString("Name"), "x");
+
+    // A store without any path (no HOME) works from memory and says it could not save.
+    PrefsStore mem{fs::path()};
+    EXPECT_FALSE(mem.SetInt("Ingame", 2));
+    EXPECT_EQ(mem.GetInt("Ingame"), 2);
+}
+
+TEST_F(PrefsStoreTest, ValuesJsonCannotHoldAreRefusedAndTheOldValueStays) {
+    PrefsStore p(file_);
+    ASSERT_TRUE(p.SetFloat("Volume", 0.5f));
+    ASSERT_TRUE(p.SetString("Name", "ok"));
+    EXPECT_FALSE(p.SetFloat("Volume", std::nanf("")));
+    EXPECT_FALSE(p.SetFloat("Volume", INFINITY));
+    EXPECT_FALSE(p.SetString("Name", "bad \xff utf-8"));
+    EXPECT_FALSE(p.SetInt("bad \xc3 key", 1));
+    EXPECT_EQ(p.GetFloat("Volume"), 0.5f);
+    EXPECT_EQ(p.GetString("Name"), "ok");
+    PrefsStore q(file_);
+    EXPECT_EQ(q.GetFloat("Volume"), 0.5f);
+    EXPECT_EQ(q.GetString("Name"), "ok");
+}
+
+// Sets (or clears, for nullptr) an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        had_ = std::getenv(name) != nullptr;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST(PrefsStorePath, SettingThenXdgThenHome) {
+    struct Case {
+        const char* setting;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/x/p.json", "/xdg", "/home/u", "/x/p.json"},
+        {"", "/xdg", "/home/u", "/xdg/sortpuzzle/prefs.json"},
+        {nullptr, "relative/xdg", "/home/u", "/home/u/.local/share/sortpuzzle/prefs.json"},
+        {nullptr, nullptr, "/home/u", "/home/u/.local/share/sortpuzzle/prefs.json"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv s("SP_PREFS_FILE", c.setting), x("XDG_DATA_HOME", c.xdg), h("HOME", c.home);
+        EXPECT_EQ(PrefsStore::DefaultPath(), fs::path(c.expected));
+    }
+}
+
+// --- Two processes on one file ------------------------------------------------------------
+// The test binary re-runs itself with a filter that selects only the probe below, which acts
+// on PrefsStore::Default() (so the child also picks its path from SP_PREFS_FILE).
+
+// Runs the probe on `file`; its output goes to `log`. Returns its exit code, -1 if it did not
+// exit normally.
+int RunProbe(const fs::path& file, const std::string& action, const fs::path& log) {
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {exe, "--gtest_filter=PrefsProbe.DISABLED_Child",
+                                     "--gtest_also_run_disabled_tests"};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string_view v(*e);
+        if (v.rfind("SP_PREFS_", 0) != 0 && v.rfind("GTEST_", 0) != 0) env.emplace_back(v);
+    }
+    env.push_back("SP_PREFS_FILE=" + file.string());
+    env.push_back("SP_PREFS_PROBE=" + action);
+    auto pointers = [](std::vector<std::string>& v) {
+        std::vector<char*> p;
+        for (auto& s : v) p.push_back(s.data());
+        p.push_back(nullptr);
+        return p;
+    };
+    auto argv = pointers(args);
+    auto envp = pointers(env);
+    posix_spawn_file_actions_t io;
+    ::posix_spawn_file_actions_init(&io);
+    ::posix_spawn_file_actions_addopen(&io, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::posix_spawn_file_actions_adddup2(&io, 1, 2);
+    pid_t pid = 0;
+    int spawned = ::posix_spawn(&pid, exe.c_str(), &io, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&io);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PrefsProbe, DISABLED_Child) {
+    const char* action = std::getenv("SP_PREFS_PROBE");
+    ASSERT_NE(action, nullptr);
+    PrefsStore& p = PrefsStore::Default();
+    std::string a = action;
+    if (a == "write") {
+        EXPECT_TRUE(p.SetInt("Ingame", 21));
+        EXPECT_TRUE(p.SetString("Name", "child"));
+    } else {  // "read:N" expects stage N and the parent's float
+        EXPECT_EQ(p.GetInt("Ingame", -1), std::atoi(a.c_str() + 5));
+        EXPECT_EQ(p.GetFloat("Volume"), 0.75f);
+    }
+}
+
+TEST_F(PrefsStoreTest, AValueWrittenByOneProcessIsReadByTheNext) {
+    const fs::path log = dir_ / "probe.log";
+    auto output = [&log] {
+        std::ifstream in(log);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    ASSERT_EQ(RunProbe(file_, "write", log), 0) << output();
+    {
+        PrefsStore p(file_);
+        EXPECT_EQ(p.GetInt("Ingame"), 21);
+        EXPECT_EQ(p.GetString("Name"), "child");
+        EXPECT_TRUE(p.SetInt("Ingame", 22));
+        EXPECT_TRUE(p.SetFloat("Volume", 0.75f));
+    }
+    EXPECT_EQ(RunProbe(file_, "read:22", log), 0) << output();
+    EXPECT_EQ(RunProbe(file_, "read:23", log), 1) << output();  // the probe really checks
+}
+
+}  // namespace
