@@ -1,0 +1,33 @@
+#include "puzzle/GlobalInspector.h"
+
+namespace Brisk::SortPuzzle {
+
+std::shared_ptr<eng::NodeTemplate> GlobalInspector::PieceViewModelFor(int typeId) const {
+    if (typeId < 1 || static_cast<size_t>(typeId) > PieceViewModels.size()) return nullptr;
+    return PieceViewModels[static_cast<size_t>(typeId - 1)];
+}
+
+void GlobalInspector::DeclareFields(eng::FieldList<GlobalInspector>& f) {
+    DeclareSingletonFields(f);
+    f.Add("InitPosYDiff", &GlobalInspector::InitPosYDiff).Label("開始時のボール座標Y差分");
+    f.Add("PieceReadySpan", &GlobalInspector::PieceReadySpan).Label("最初にピースを入れていく間隔");
+    f.Add("PieceReadySpanThreshold", &GlobalInspector::PieceReadySpanThreshold)
+        .Label("最初にピースを入れていく間隔の減衰補正");
+    f.Add("PieceReadySpeedThreshold", &GlobalInspector::PieceReadySpeedThreshold).Label("最初に入るピースの速度補正");
+    f.Add("MaxPieceCount", &GlobalInspector::MaxPieceCount).Label("ピースを入れられる最大数");
+    f.Add("PickOrPutPieceSpeed", &GlobalInspector::PickOrPutPieceSpeed).Label("置く/取り出す速さ");
+    f.Add("ElasticPeriod", &GlobalInspector::ElasticPeriod).Label("置く/取り出す時の振動の強さ");
+    f.Add("ElasticPeriodThreshold", &GlobalInspector::ElasticPeriodThreshold)
+        .Label("最初にピースを入れていく時の振動の強さ補正");
+    f.Add("MovePieceSpeed", &GlobalInspector::MovePieceSpeed).Label("ピースが動く速さ");
+    f.Add("PieceViewModels", &GlobalInspector::PieceViewModels).Label("ピースのモデル");
+    f.Add("ContainerWaitingForConfettiTime", &GlobalInspector::ContainerWaitingForConfettiTime)
+        .Label("ピース完成後の紙吹雪発射までの時間");
+    f.Add("ContainerWaitingForCorkTime", &GlobalInspector::ContainerWaitingForCorkTime)
+        .Label("紙吹雪からコルク出現までの時間");
+    f.Add("CorkOnTime", &GlobalInspector::CorkOnTime).Label("コルクの閉まる時間");
+    f.Add("WaitingForFadeOutCorkTime", &GlobalInspector::WaitingForFadeOutCorkTime)
+        .Label("コルクが閉まってから消えるまでの時間");
+}
+
+}  // namespace Brisk::SortPuzzle
