@@ -15,7 +15,9 @@ namespace {
 constexpr float kParallel = 1e-12f;
 }  // namespace
 
-void Collider::OnEnable() { GetWorld().Service<PhysicsWorld>().Add(this); }
+void Collider::OnEnable() {
+    GetWorld().Service<PhysicsWorld>().Add(this);
+}
 void Collider::OnDisable() {
     // Find, not Service: a World being torn down must not make a new service.
     if (auto* p = GetWorld().FindService<PhysicsWorld>()) p->Remove(this);
@@ -23,7 +25,9 @@ void Collider::OnDisable() {
 
 // --- box -------------------------------------------------------------------------------------
 
-Vec3 BoxCollider::WorldCenter() const { return Node().TransformPoint(center); }
+Vec3 BoxCollider::WorldCenter() const {
+    return Node().TransformPoint(center);
+}
 
 Vec3 BoxCollider::WorldHalfExtents() const {
     return glm::abs(size * Node().LossyScale()) * 0.5f;
@@ -74,7 +78,9 @@ void BoxCollider::DeclareFields(FieldList<BoxCollider>& f) {
 
 // --- sphere ----------------------------------------------------------------------------------
 
-Vec3 SphereCollider::WorldCenter() const { return Node().TransformPoint(center); }
+Vec3 SphereCollider::WorldCenter() const {
+    return Node().TransformPoint(center);
+}
 
 float SphereCollider::WorldRadius() const {
     Vec3 s = glm::abs(Node().LossyScale());

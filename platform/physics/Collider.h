@@ -15,7 +15,7 @@ struct Ray;
 
 /// Where a ray meets a shape.
 struct ShapeHit {
-    float distance = 0;  ///< along the ray, world units
+    float distance = 0;    ///< along the ray, world units
     Vec3 normal{0, 0, 0};  ///< unit outward normal of the surface at the hit
 };
 

@@ -15,9 +15,9 @@ struct DebugLine {
     Vec3 from{0, 0, 0};
     Vec3 to{0, 0, 0};
     ColorRGBA color{};
-    double expiresAt = 0;     ///< scaled time after which the line is gone
-    int64_t frameAdded = 0;   ///< a line is shown at least in the frame it was added
-    bool depthTest = true;    ///< false: drawn over everything
+    double expiresAt = 0;    ///< scaled time after which the line is gone
+    int64_t frameAdded = 0;  ///< a line is shown at least in the frame it was added
+    bool depthTest = true;   ///< false: drawn over everything
 };
 
 /// Per-World list of debug lines (World::Service<DebugLines>()).

@@ -14,7 +14,9 @@ namespace {
 // Order of the physics step among FixedStep hooks (fixed-step tweens run at 100 before it).
 constexpr int kPhysicsHookOrder = 200;
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 template <class T>
 void AddUnique(std::vector<std::weak_ptr<T>>& list, T* item) {
@@ -47,10 +49,18 @@ PhysicsWorld::PhysicsWorld(World& world) {
                        [this] { Step(static_cast<float>(Time::kFixedDeltaTime)); });
 }
 
-void PhysicsWorld::Add(Collider* c) { AddUnique(colliders_, c); }
-void PhysicsWorld::Remove(Collider* c) { RemoveItem(colliders_, c); }
-void PhysicsWorld::Add(RigidBody* b) { AddUnique(bodies_, b); }
-void PhysicsWorld::Remove(RigidBody* b) { RemoveItem(bodies_, b); }
+void PhysicsWorld::Add(Collider* c) {
+    AddUnique(colliders_, c);
+}
+void PhysicsWorld::Remove(Collider* c) {
+    RemoveItem(colliders_, c);
+}
+void PhysicsWorld::Add(RigidBody* b) {
+    AddUnique(bodies_, b);
+}
+void PhysicsWorld::Remove(RigidBody* b) {
+    RemoveItem(bodies_, b);
+}
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
                                                 uint32_t layerMask) const {

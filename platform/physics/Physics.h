@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Object.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/scene/SceneNode.h"
 
 namespace eng {

@@ -10,7 +10,9 @@
 
 namespace eng {
 
-void RigidBody::OnEnable() { GetWorld().Service<PhysicsWorld>().Add(this); }
+void RigidBody::OnEnable() {
+    GetWorld().Service<PhysicsWorld>().Add(this);
+}
 void RigidBody::OnDisable() {
     // Find, not Service: a World being torn down must not make a new service.
     if (auto* p = GetWorld().FindService<PhysicsWorld>()) p->Remove(this);
@@ -22,19 +24,35 @@ float RigidBody::EffectiveMass() const {
 
 void RigidBody::AddForce(const Vec3& v, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: force_ += v; break;
-        case ForceMode::Acceleration: acceleration_ += v; break;
-        case ForceMode::Impulse: impulse_ += v; break;
-        case ForceMode::VelocityChange: velocityChange_ += v; break;
+        case ForceMode::Force:
+            force_ += v;
+            break;
+        case ForceMode::Acceleration:
+            acceleration_ += v;
+            break;
+        case ForceMode::Impulse:
+            impulse_ += v;
+            break;
+        case ForceMode::VelocityChange:
+            velocityChange_ += v;
+            break;
     }
 }
 
 void RigidBody::AddTorque(const Vec3& v, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: torque_ += v; break;
-        case ForceMode::Acceleration: angularAcceleration_ += v; break;
-        case ForceMode::Impulse: angularImpulse_ += v; break;
-        case ForceMode::VelocityChange: angularVelocityChange_ += v; break;
+        case ForceMode::Force:
+            torque_ += v;
+            break;
+        case ForceMode::Acceleration:
+            angularAcceleration_ += v;
+            break;
+        case ForceMode::Impulse:
+            angularImpulse_ += v;
+            break;
+        case ForceMode::VelocityChange:
+            angularVelocityChange_ += v;
+            break;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/SceneNode.h"
@@ -32,7 +31,8 @@ float Camera::FovRadians() const {
 
 Vec2 Camera::ScreenSize() const {
     const Screen& s = GetWorld().GetScreen();
-    return Vec2(static_cast<float>(std::max(s.width, 1)), static_cast<float>(std::max(s.height, 1)));
+    return Vec2(static_cast<float>(std::max(s.width, 1)),
+                static_cast<float>(std::max(s.height, 1)));
 }
 
 float Camera::Aspect() const {
@@ -42,7 +42,8 @@ float Camera::Aspect() const {
 
 Ray Camera::ScreenPointToRay(const Vec3& screenPx) const {
     const SceneNode& node = Node();
-    return Ray(node.Position(), ScreenToWorldPoint(Vec3(screenPx.x, screenPx.y, 1)) - node.Position());
+    return Ray(node.Position(),
+               ScreenToWorldPoint(Vec3(screenPx.x, screenPx.y, 1)) - node.Position());
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& p) const {
@@ -78,7 +79,9 @@ Mat4 Camera::ProjectionMatrix() const {
     return glm::perspectiveLH_NO(FovRadians(), Aspect(), n, f);
 }
 
-Camera* Camera::Main() { return World::HasCurrent() ? Main(World::Current()) : nullptr; }
+Camera* Camera::Main() {
+    return World::HasCurrent() ? Main(World::Current()) : nullptr;
+}
 
 Camera* Camera::Main(World& world) {
     for (Scene* s : {&world.PersistentScene(), &world.ActiveScene()})
@@ -94,6 +97,8 @@ void Camera::DeclareFields(FieldList<Camera>& f) {
     f.Add("backgroundColor", &Camera::backgroundColor);
 }
 
-void RegisterRenderComponents(ComponentRegistry& registry) { registry.Register<Camera>("Camera"); }
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Register<Camera>("Camera");
+}
 
 }  // namespace eng

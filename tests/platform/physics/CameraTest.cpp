@@ -10,8 +10,8 @@ using namespace eng;
 namespace {
 
 void ExpectVecNear(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
-    EXPECT_NEAR(glm::length(a - b), 0, tol) << "(" << a.x << ", " << a.y << ", " << a.z
-                                            << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
+    EXPECT_NEAR(glm::length(a - b), 0, tol) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                            << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 // A camera off the origin, turned on two axes, on a screen that is not square.

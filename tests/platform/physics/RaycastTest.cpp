@@ -30,12 +30,98 @@ struct RayCase {
     std::function<void(World&)> build;
     Ray ray;
     float maxDistance;
-    uint32_t mask;
     std::string expectNode;  // "" = no hit
     float expectDistance;
+    uint32_t mask = Layers::kDefaultRaycastLayers;
 };
 
 const Ray kAlongZ(Vec3(0, 0, 0), Vec3(0, 0, 1));
+
+// Scenes for the table. "near" (box at z 5) and "far" (box at z 10), created far first so the
+// nearest hit is not simply the first collider.
+void NearAndFar(World& w) {
+    Box(w, "far", {0, 0, 10});
+    Box(w, "near", {0, 0, 5});
+}
+SceneNode* Near(World& w) {
+    return w.ActiveScene().Find("near");
+}
+void FarOnly(World& w) {
+    Box(w, "far", {0, 0, 10});
+}
+void NearUnderInactiveParent(World& w) {
+    NearAndFar(w);
+    SceneNode* parent = w.CreateNode("parent");
+    Near(w)->SetParent(parent);
+    parent->SetActive(false);
+}
+void NearDisabled(World& w) {
+    NearAndFar(w);
+    Near(w)->GetComponent<BoxCollider>()->SetEnabled(false);
+}
+void NearIgnoreRaycast(World& w) {
+    NearAndFar(w);
+    Near(w)->SetLayerByName("Ignore Raycast");
+}
+void NearOnLayer9(World& w) {
+    NearAndFar(w);
+    Near(w)->SetLayer(9);
+}
+void FarOnLayer9(World& w) {
+    NearAndFar(w);
+    w.ActiveScene().Find("far")->SetLayer(9);
+}
+void InsideABox(World& w) {
+    NearAndFar(w);
+    Box(w, "around", {0, 0, 0}, {2, 2, 2});
+}
+// Local scale (4,1,1) turned 90 degrees about Y lies along world Z: half length 2, width 1.
+void LongBoxAlongZ(World& w) {
+    SceneNode* b = Box(w, "long", {0, 0, 10});
+    b->SetLocalScale({4, 1, 1});
+    b->SetEulerAngles({0, 90, 0});
+}
+void Diamond(World& w) {
+    Box(w, "diamond", {0, 0, 10})->SetEulerAngles({0, 45, 0});
+}
+void OffsetCentre(World& w) {
+    SceneNode* b = w.CreateNode("offset");
+    b->SetPosition({0, 0, 10});
+    b->SetLocalScale({2, 2, 2});
+    b->AddComponent<BoxCollider>()->center = {0, 0, -1};  // world centre z 8, edge 2
+}
+void ColliderOnChild(World& w) {
+    SceneNode* parent = w.CreateNode("container");
+    parent->SetPosition({0, 0, 6});
+    w.CreateNode("body", parent)->AddComponent<SphereCollider>()->radius = 1;
+}
+void ScaledBall(World& w) {
+    Sphere(w, "ball", {0, 0, 10}, 0.5f)->SetLocalScale({1, 3, -2});
+}
+
+// clang-format off
+const RayCase kCases[] = {
+    {"nearest_of_two",                      NearAndFar,              kAlongZ, 100,  "near",    4.5f},
+    {"max_distance_excludes_far_box",       FarOnly,                 kAlongZ, 9,    "",        0},
+    {"max_distance_is_inclusive",           FarOnly,                 kAlongZ, 9.5f, "far",     9.5f},
+    {"negative_max_distance_hits_nothing",  NearAndFar,              kAlongZ, -1,   "",        0},
+    {"zero_direction_hits_nothing",         NearAndFar,              Ray({0, 0, 0}, {0, 0, 0}), 100, "", 0},
+    {"box_behind_the_origin_is_not_hit",    [](World& w) { Box(w, "behind", {0, 0, -5}); },
+                                                                     kAlongZ, 100,  "",        0},
+    {"inactive_parent_hides_collider",      NearUnderInactiveParent, kAlongZ, 100,  "far",     9.5f},
+    {"disabled_collider_ignored",           NearDisabled,            kAlongZ, 100,  "far",     9.5f},
+    {"ignore_raycast_layer_not_in_default", NearIgnoreRaycast,       kAlongZ, 100,  "far",     9.5f},
+    {"mask_excludes_a_layer",               NearOnLayer9,            kAlongZ, 100,  "far",     9.5f, ~(1u << 9)},
+    {"mask_of_one_layer_only",              FarOnLayer9,             kAlongZ, 100,  "far",     9.5f, 1u << 9},
+    {"origin_inside_a_box_passes_through",  InsideABox,              kAlongZ, 100,  "near",    4.5f},
+    {"rotated_scaled_box_front_face",       LongBoxAlongZ,           kAlongZ, 100,  "long",    8},
+    {"rotated_scaled_box_narrow_across",    LongBoxAlongZ,           Ray({1.5f, 0, 0}, {0, 0, 1}), 100, "", 0},
+    {"box_turned_45_degrees_meets_edge",    Diamond,                 kAlongZ, 100,  "diamond", 10 - std::sqrt(0.5f)},
+    {"box_centre_is_in_local_units",        OffsetCentre,            kAlongZ, 100,  "offset",  7},
+    {"hit_names_collider_node_not_parent",  ColliderOnChild,         kAlongZ, 100,  "body",    5},
+    {"sphere_radius_uses_largest_axis",     ScaledBall,              kAlongZ, 100,  "ball",    8.5f},
+};
+// clang-format on
 
 class RaycastTable : public ::testing::TestWithParam<RayCase> {};
 
@@ -55,93 +141,10 @@ TEST_P(RaycastTable, NearestHitOrNone) {
     EXPECT_TRUE(hit->collider);
 }
 
-const auto kNearAndFar = [](World& w) {
-    Box(w, "far", {0, 0, 10});
-    Box(w, "near", {0, 0, 5});
-};
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RaycastTable,
-    ::testing::Values(
-        RayCase{"nearest_of_two", kNearAndFar, kAlongZ, 100, Layers::kDefaultRaycastLayers,
-                "near", 4.5f},
-        RayCase{"max_distance_excludes_far_box", [](World& w) { Box(w, "far", {0, 0, 10}); },
-                kAlongZ, 9, Layers::kDefaultRaycastLayers, "", 0},
-        RayCase{"max_distance_is_inclusive", [](World& w) { Box(w, "far", {0, 0, 10}); },
-                kAlongZ, 9.5f, Layers::kDefaultRaycastLayers, "far", 9.5f},
-        RayCase{"negative_max_distance_hits_nothing", kNearAndFar, kAlongZ, -1,
-                Layers::kDefaultRaycastLayers, "", 0},
-        RayCase{"behind_the_origin_is_not_hit", [](World& w) { Box(w, "behind", {0, 0, -5}); },
-                kAlongZ, 100, Layers::kDefaultRaycastLayers, "", 0},
-        RayCase{"zero_direction_hits_nothing", kNearAndFar, Ray(Vec3(0, 0, 0), Vec3(0, 0, 0)),
-                100, Layers::kDefaultRaycastLayers, "", 0},
-        RayCase{"inactive_parent_hides_collider",
-                [](World& w) {
-                    kNearAndFar(w);
-                    SceneNode* parent = w.CreateNode("parent");
-                    w.ActiveScene().Find("near")->SetParent(parent);
-                    parent->SetActive(false);
-                },
-                kAlongZ, 100, Layers::kDefaultRaycastLayers, "far", 9.5f},
-        RayCase{"disabled_collider_ignored",
-                [](World& w) {
-                    kNearAndFar(w);
-                    w.ActiveScene().Find("near")->GetComponent<BoxCollider>()->SetEnabled(false);
-                },
-                kAlongZ, 100, Layers::kDefaultRaycastLayers, "far", 9.5f},
-        RayCase{"ignore_raycast_layer_outside_default_mask",
-                [](World& w) {
-                    kNearAndFar(w);
-                    w.ActiveScene().Find("near")->SetLayerByName("Ignore Raycast");
-                },
-                kAlongZ, 100, Layers::kDefaultRaycastLayers, "far", 9.5f},
-        RayCase{"mask_excludes_a_layer",
-                [](World& w) { kNearAndFar(w); w.ActiveScene().Find("near")->SetLayer(9); },
-                kAlongZ, 100, ~(1u << 9), "far", 9.5f},
-        RayCase{"mask_of_one_layer_only",
-                [](World& w) { kNearAndFar(w); w.ActiveScene().Find("far")->SetLayer(9); },
-                kAlongZ, 100, 1u << 9, "far", 9.5f},
-        RayCase{"origin_inside_a_box_passes_through_it",
-                [](World& w) { kNearAndFar(w); Box(w, "around", {0, 0, 0}, {2, 2, 2}); },
-                kAlongZ, 100, Layers::kDefaultRaycastLayers, "near", 4.5f},
-        // Local scale (4,1,1) turned 90° about Y lies along world Z: half length 2.
-        RayCase{"rotated_scaled_box_front_face",
-                [](World& w) {
-                    SceneNode* b = Box(w, "long", {0, 0, 10});
-                    b->SetLocalScale({4, 1, 1});
-                    b->SetEulerAngles({0, 90, 0});
-                },
-                kAlongZ, 100, Layers::kDefaultRaycastLayers, "long", 8},
-        RayCase{"rotated_scaled_box_is_narrow_across",
-                [](World& w) {
-                    SceneNode* b = Box(w, "long", {0, 0, 10});
-                    b->SetLocalScale({4, 1, 1});
-                    b->SetEulerAngles({0, 90, 0});
-                },
-                Ray(Vec3(1.5f, 0, 0), Vec3(0, 0, 1)), 100, Layers::kDefaultRaycastLayers, "", 0},
-        RayCase{"box_turned_45_degrees_meets_its_edge",
-                [](World& w) { Box(w, "diamond", {0, 0, 10})->SetEulerAngles({0, 45, 0}); },
-                kAlongZ, 100, Layers::kDefaultRaycastLayers, "diamond", 10 - std::sqrt(0.5f)},
-        RayCase{"box_center_offset_is_in_local_units",
-                [](World& w) {
-                    SceneNode* b = w.CreateNode("offset");
-                    b->SetPosition({0, 0, 10});
-                    b->SetLocalScale({2, 2, 2});
-                    b->AddComponent<BoxCollider>()->center = {0, 0, -1};  // world z 8, size 2
-                },
-                kAlongZ, 100, Layers::kDefaultRaycastLayers, "offset", 7},
-        RayCase{"hit_names_the_collider_node_not_its_parent",
-                [](World& w) {
-                    SceneNode* parent = w.CreateNode("container");
-                    parent->SetPosition({0, 0, 6});
-                    SceneNode* child = w.CreateNode("body", parent);
-                    child->AddComponent<SphereCollider>()->radius = 1;
-                },
-                kAlongZ, 100, Layers::kDefaultRaycastLayers, "body", 5},
-        RayCase{"sphere_radius_uses_largest_scale_axis",
-                [](World& w) { Sphere(w, "ball", {0, 0, 10}, 0.5f)->SetLocalScale({1, 3, -2}); },
-                kAlongZ, 100, Layers::kDefaultRaycastLayers, "ball", 8.5f}),
-    [](const ::testing::TestParamInfo<RayCase>& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, RaycastTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<RayCase>& i) {
+                             return std::string(i.param.label);
+                         });
 
 TEST(Raycast, SphereHitPointAndNormal) {
     World world;
@@ -170,7 +173,7 @@ TEST(Raycast, BoxNormalTurnsWithTheNode) {
 
 TEST(Raycast, CollidersFollowEnableActivateAndDestroy) {
     World world;
-    kNearAndFar(world);
+    NearAndFar(world);
     SceneNode* near = world.ActiveScene().Find("near");
     auto* box = near->GetComponent<BoxCollider>();
     auto hitName = [] {

@@ -75,7 +75,8 @@ TEST_P(ForceModes, OneStepThenForgotten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ForceModes,
-    ::testing::Values(ForceCase{"force_divided_by_mass_over_a_step", ForceMode::Force, 10.0f / 2 * kDt},
+    ::testing::Values(ForceCase{"force_divided_by_mass_over_a_step", ForceMode::Force,
+                                10.0f / 2 * kDt},
                       ForceCase{"acceleration_ignores_mass", ForceMode::Acceleration, 10 * kDt},
                       ForceCase{"impulse_divided_by_mass_at_once", ForceMode::Impulse, 10.0f / 2},
                       ForceCase{"velocity_change_at_once", ForceMode::VelocityChange, 10}),
