@@ -39,7 +39,8 @@ public:
     float Aspect() const;
 
     /// Ray from the camera's position through the screen point `screenPx` (x, y in pixels;
-    /// z is ignored). The centre of the screen gives the camera's forward.
+    /// z is ignored). The centre of the screen gives the camera's forward. The ray starts at
+    /// the camera, not on the near plane, so a cast's reach counts from the camera itself.
     Ray ScreenPointToRay(const Vec3& screenPx) const;
     /// Screen position of a world point: x, y in pixels, z = depth along the camera's
     /// forward in world units (negative behind the camera, where x and y are mirrored). A
