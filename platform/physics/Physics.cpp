@@ -1,0 +1,118 @@
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
+
+namespace eng {
+
+namespace {
+// Order of the physics step among FixedStep hooks (fixed-step tweens run at 100 before it).
+constexpr int kPhysicsHookOrder = 200;
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+template <class T>
+void AddUnique(std::vector<std::weak_ptr<T>>& list, T* item) {
+    for (auto& w : list)
+        if (w.lock().get() == item) return;
+    list.push_back(std::static_pointer_cast<T>(item->shared_from_this()));
+}
+
+template <class T>
+void RemoveItem(std::vector<std::weak_ptr<T>>& list, T* item) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [item](const std::weak_ptr<T>& w) {
+                                  auto p = w.lock();
+                                  return !p || p.get() == item;
+                              }),
+               list.end());
+}
+}  // namespace
+
+Ray::Ray(const Vec3& o, const Vec3& d) : origin(o), direction(0, 0, 0) {
+    float len = glm::length(d);
+    if (Finite(d) && len > 0 && std::isfinite(len)) direction = d / len;
+}
+
+// --- PhysicsWorld ----------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) {
+    // The World drops its hooks before its services, so `this` outlives the hook.
+    world.AddFrameHook(FramePhase::FixedStep, kPhysicsHookOrder,
+                       [this] { Step(static_cast<float>(Time::kFixedDeltaTime)); });
+}
+
+void PhysicsWorld::Add(Collider* c) {
+    AddUnique(colliders_, c);
+}
+void PhysicsWorld::Remove(Collider* c) {
+    RemoveItem(colliders_, c);
+}
+void PhysicsWorld::Add(RigidBody* b) {
+    AddUnique(bodies_, b);
+}
+void PhysicsWorld::Remove(RigidBody* b) {
+    RemoveItem(bodies_, b);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
+                                                uint32_t layerMask) const {
+    if (!(maxDistance >= 0) || !Finite(ray.origin) || ray.direction == Vec3(0, 0, 0))
+        return std::nullopt;
+    std::optional<RaycastHit> best;
+    for (auto& w : colliders_) {
+        auto c = w.lock();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        SceneNode& node = c->Node();
+        int layer = node.Layer();
+        if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
+        auto hit = c->Intersect(ray);
+        if (!hit || hit->distance > maxDistance) continue;
+        if (best && hit->distance >= best->distance) continue;
+        best = RaycastHit{ray.GetPoint(hit->distance), hit->normal, hit->distance,
+                          Handle<Collider>(c), Handle<SceneNode>(&node)};
+    }
+    return best;
+}
+
+void PhysicsWorld::Step(float dt) {
+    // Copy: a body's node could be switched off by game code while we walk (not today, but
+    // keep the walk safe against list changes).
+    auto bodies = bodies_;
+    for (auto& w : bodies) {
+        auto b = w.lock();
+        if (b && b->IsActiveAndEnabled()) b->Integrate(gravity, dt);
+    }
+}
+
+// --- Physics ---------------------------------------------------------------------------------
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask) {
+    if (!World::HasCurrent()) return std::nullopt;
+    return World::Current().Service<PhysicsWorld>().Raycast(ray, maxDistance, layerMask);
+}
+
+Vec3 Physics::Gravity() {
+    if (!World::HasCurrent()) return Vec3(0, -9.81f, 0);
+    return World::Current().Service<PhysicsWorld>().gravity;
+}
+
+void Physics::SetGravity(const Vec3& g) {
+    if (World::HasCurrent()) World::Current().Service<PhysicsWorld>().gravity = g;
+}
+
+void RegisterPhysicsComponents(ComponentRegistry& registry) {
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<RigidBody>("RigidBody");
+    registry.Register<RigidBody>("PhysicsBody");
+}
+
+}  // namespace eng
