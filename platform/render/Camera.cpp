@@ -1,4 +1,5 @@
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleEffect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,7 @@ void Camera::DeclareFields(FieldList<Camera>& f) {
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
+    registry.Register<ParticleEffect>("ParticleEffect");
 }
 
 }  // namespace eng
