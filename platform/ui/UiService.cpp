@@ -66,7 +66,7 @@ Button* UiService::ButtonAt(Vec2 p) {
     Graphic* g = Raycast(p);
     if (!g) return nullptr;
     for (SceneNode* n = &g->Node(); n; n = n->Parent()) {
-        if (auto* b = n->GetComponent<Button>()) return b->Enabled() ? b : nullptr;
+        if (auto* b = n->GetComponent<Button>(); b && b->Enabled()) return b;
         if (auto* c = n->GetComponent<Canvas>(); c && c->IsRootCanvas()) break;
     }
     return nullptr;
