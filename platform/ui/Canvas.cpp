@@ -49,7 +49,8 @@ float CanvasScaler::ComputeScaleFactor(Vec2 screen, Vec2 ref, float match) {
     float m = std::isfinite(match) ? std::clamp(match, 0.0f, 1.0f) : 0.0f;
     float lw = std::log2(screen.x / ref.x);
     float lh = std::log2(screen.y / ref.y);
-    return std::exp2(lw + (lh - lw) * m);
+    float f = std::exp2(lw + (lh - lw) * m);
+    return std::isfinite(f) && f > 0 ? f : 1.0f;
 }
 
 void CanvasScaler::DeclareFields(FieldList<CanvasScaler>& f) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,10 +16,11 @@ constexpr Vec2 kNowhere{20, 20};  // bare canvas, away from every button
 }
 
 struct PressRelease {
-    const char* what;
+    const char* name;
     bool pressOnButton, releaseOnButton;
     int clicks;
 };
+inline void PrintTo(const PressRelease& c, std::ostream* os) { *os << c.name; }
 
 class ClickOnRelease : public UiScene, public ::testing::WithParamInterface<PressRelease> {};
 
@@ -30,14 +32,15 @@ TEST_P(ClickOnRelease, FiresOnlyWhenPressedAndReleasedOverTheSameButton) {
     Press(c.pressOnButton ? Center(*b) : kNowhere);
     EXPECT_EQ(clicks, 0) << "a press alone never clicks";
     Release(c.releaseOnButton ? Center(*b) + Vec2(90, 30) : kNowhere);  // still inside
-    EXPECT_EQ(clicks, c.clicks) << c.what;
+    EXPECT_EQ(clicks, c.clicks) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClickOnRelease,
-    ::testing::Values(PressRelease{"press and release over it", true, true, 1},
-                      PressRelease{"released elsewhere", true, false, 0},
-                      PressRelease{"pressed elsewhere, released over it", false, true, 0}));
+    ::testing::Values(PressRelease{"PressedAndReleasedOverIt", true, true, 1},
+                      PressRelease{"ReleasedElsewhere", true, false, 0},
+                      PressRelease{"PressedElsewhereReleasedOverIt", false, true, 0}),
+    [](const ::testing::TestParamInfo<PressRelease>& i) { return std::string(i.param.name); });
 
 TEST_F(UiScene, ReleaseOverAnotherButtonClicksNeither) {
     int a = 0, b = 0;
@@ -74,7 +77,7 @@ TEST_F(UiScene, TopmostOfOverlappingButtonsTakesTheClick) {
     EXPECT_EQ(below, 0);
     EXPECT_EQ(above, 1);
 
-    // A canvas of a higher sort order lies above, even though it was made later... or earlier.
+    // Across canvases the sort order decides, not the order they were made in.
     SceneNode* popupNode = world.CreateNode("Popup");
     popupNode->AddComponent<Canvas>()->sortOrder = 5;
     int popup = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "UiTestScene.h"
 
 using namespace eng;
@@ -10,6 +13,9 @@ struct ScalerCase {
     float match;
     float factor;
 };
+void PrintTo(const ScalerCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " match " << c.match;
+}
 
 class ScalerFactor : public ::testing::TestWithParam<ScalerCase> {};
 
@@ -29,7 +35,12 @@ INSTANTIATE_TEST_SUITE_P(DesignResolution640x1136, ScalerFactor,
                                            ScalerCase{1536, 2048, 0.5f, 2.0800867f},
                                            ScalerCase{640, 1136, 0.0f, 1.0f},
                                            ScalerCase{640, 1136, 1.0f, 1.0f},
-                                           ScalerCase{640, 1136, 0.5f, 1.0f}));
+                                           ScalerCase{640, 1136, 0.5f, 1.0f}),
+                         [](const ::testing::TestParamInfo<ScalerCase>& i) {
+                             return std::to_string(i.param.width) + "x" +
+                                    std::to_string(i.param.height) + "_match" +
+                                    std::to_string(static_cast<int>(i.param.match * 10));
+                         });
 
 TEST(CanvasScalerFallback, UnusableSizesGiveOneAndMatchIsClamped) {
     EXPECT_EQ(CanvasScaler::ComputeScaleFactor({0, 1136}, {640, 1136}, 0), 1.0f);
