@@ -27,7 +27,9 @@ bool Button::RemoveListener(int id) {
     return true;
 }
 
-void Button::RemoveAllListeners() { listeners_.clear(); }
+void Button::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 bool Button::Click() {
     if (!interactable || IsDestroyed() || !IsActiveAndEnabled()) return false;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/serialize/ComponentRegistry.h"
 #include "platform/scene/Component.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/Image.h"
 
 namespace eng {

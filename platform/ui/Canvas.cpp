@@ -29,7 +29,9 @@ Canvas* Canvas::RootCanvasOf(const SceneNode& node) {
     return root;
 }
 
-bool Canvas::IsRootCanvas() const { return RootCanvasOf(Node()) == this; }
+bool Canvas::IsRootCanvas() const {
+    return RootCanvasOf(Node()) == this;
+}
 
 void Canvas::ApplyLayout() const {
     const Screen& s = GetWorld().GetScreen();
@@ -42,7 +44,9 @@ void Canvas::ApplyLayout() const {
     if (auto* r = n.GetComponent<UiRect>()) r->SetCanvasRect({w / f, h / f});
 }
 
-void Canvas::DeclareFields(FieldList<Canvas>& f) { f.Add("sortOrder", &Canvas::sortOrder); }
+void Canvas::DeclareFields(FieldList<Canvas>& f) {
+    f.Add("sortOrder", &Canvas::sortOrder);
+}
 
 float CanvasScaler::ComputeScaleFactor(Vec2 screen, Vec2 ref, float match) {
     if (!(screen.x > 0 && screen.y > 0 && ref.x > 0 && ref.y > 0)) return 1;

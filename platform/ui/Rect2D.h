@@ -14,7 +14,9 @@ struct Rect2D {
     Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     /// Lower and left edges inside, upper and right edges outside, so two rectangles that
     /// touch never both claim a point. A rectangle of negative size contains nothing.
-    bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool Contains(Vec2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     friend bool operator==(const Rect2D&, const Rect2D&) = default;
 };
 

@@ -26,7 +26,8 @@ bool ScreenPointToLocalPointInRectangle(const UiRect& rect, Vec2 screenPoint, Ve
 
 bool RectangleContainsScreenPoint(const UiRect& rect, Vec2 screenPoint) {
     Vec2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, local) && rect.Rect().Contains(local);
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, local) &&
+           rect.Rect().Contains(local);
 }
 
 }  // namespace eng::RectUtility

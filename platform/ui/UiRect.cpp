@@ -10,7 +10,9 @@
 namespace eng {
 
 namespace {
-Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) { return a + (b - a) * t; }
+Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) {
+    return a + (b - a) * t;
+}
 
 // Canvas that places this node itself (a root canvas on the node).
 const Canvas* OwnRootCanvas(const SceneNode& n) {

@@ -116,13 +116,18 @@ void UiService::ReadPointer() {
     }
     const Touch& t = in.GetTouch(0);
     switch (t.phase) {
-        case TouchPhase::Began: Press(t.position); break;
-        case TouchPhase::Ended: Release(t.position); break;
+        case TouchPhase::Began:
+            Press(t.position);
+            break;
+        case TouchPhase::Ended:
+            Release(t.position);
+            break;
         case TouchPhase::Canceled:
             pressing_ = false;
             pressed_ = nullptr;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -20,7 +20,9 @@ struct PressRelease {
     bool pressOnButton, releaseOnButton;
     int clicks;
 };
-inline void PrintTo(const PressRelease& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const PressRelease& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClickOnRelease : public UiScene, public ::testing::WithParamInterface<PressRelease> {};
 

@@ -26,21 +26,18 @@ TEST_P(ScalerFactor, MatchesWidthHeightOrTheirLogBlend) {
     EXPECT_NEAR(f, c.factor, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(DesignResolution640x1136, ScalerFactor,
-                         ::testing::Values(ScalerCase{1080, 1920, 0.0f, 1.6875f},
-                                           ScalerCase{1080, 1920, 1.0f, 1.6901408f},
-                                           ScalerCase{1080, 1920, 0.5f, 1.6888199f},
-                                           ScalerCase{1536, 2048, 0.0f, 2.4f},
-                                           ScalerCase{1536, 2048, 1.0f, 1.8028169f},
-                                           ScalerCase{1536, 2048, 0.5f, 2.0800867f},
-                                           ScalerCase{640, 1136, 0.0f, 1.0f},
-                                           ScalerCase{640, 1136, 1.0f, 1.0f},
-                                           ScalerCase{640, 1136, 0.5f, 1.0f}),
-                         [](const ::testing::TestParamInfo<ScalerCase>& i) {
-                             return std::to_string(i.param.width) + "x" +
-                                    std::to_string(i.param.height) + "_match" +
-                                    std::to_string(static_cast<int>(i.param.match * 10));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    DesignResolution640x1136, ScalerFactor,
+    ::testing::Values(ScalerCase{1080, 1920, 0.0f, 1.6875f},
+                      ScalerCase{1080, 1920, 1.0f, 1.6901408f},
+                      ScalerCase{1080, 1920, 0.5f, 1.6888199f}, ScalerCase{1536, 2048, 0.0f, 2.4f},
+                      ScalerCase{1536, 2048, 1.0f, 1.8028169f},
+                      ScalerCase{1536, 2048, 0.5f, 2.0800867f}, ScalerCase{640, 1136, 0.0f, 1.0f},
+                      ScalerCase{640, 1136, 1.0f, 1.0f}, ScalerCase{640, 1136, 0.5f, 1.0f}),
+    [](const ::testing::TestParamInfo<ScalerCase>& i) {
+        return std::to_string(i.param.width) + "x" + std::to_string(i.param.height) + "_match" +
+               std::to_string(static_cast<int>(i.param.match * 10));
+    });
 
 TEST(CanvasScalerFallback, UnusableSizesGiveOneAndMatchIsClamped) {
     EXPECT_EQ(CanvasScaler::ComputeScaleFactor({0, 1136}, {640, 1136}, 0), 1.0f);
