@@ -12,7 +12,8 @@ const char* CommandLineUsage() {
     return "usage: sortpuzzle --headless --scene NAME --frames N [--content DIR]";
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
     CommandLine cl;
     bool haveFrames = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -43,7 +44,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             char* end = nullptr;
             long n = std::strtol(v->c_str(), &end, 10);
             if (v->empty() || *end != '\0' || errno == ERANGE || n < 0 || n > kMaxFrames) {
-                error = "--frames wants a whole number from 0 to " + std::to_string(kMaxFrames) + ", not \"" + *v + "\"";
+                error = "--frames wants a whole number from 0 to " + std::to_string(kMaxFrames) +
+                        ", not \"" + *v + "\"";
                 return std::nullopt;
             }
             cl.frames = static_cast<int>(n);

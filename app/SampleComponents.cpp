@@ -10,4 +10,6 @@ void Spinner::Update() {
     n->SetLocalRotation(n->LocalRotation() * glm::angleAxis(glm::radians(step), _axis / len));
 }
 
-void RegisterSampleComponents(eng::ComponentRegistry& registry) { registry.Register<Spinner>("Spinner"); }
+void RegisterSampleComponents(eng::ComponentRegistry& registry) {
+    registry.Register<Spinner>("Spinner");
+}

@@ -13,7 +13,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 /// Templates being built right now, innermost last: a template that places itself (directly
 /// or through others) would otherwise recurse until the stack runs out.
@@ -36,20 +38,24 @@ public:
         : world_(world), store_(std::move(store)), file_(std::move(file)) {}
 
     std::shared_ptr<SceneNode> BuildNode(const json& j, const std::string& parentPath) {
-        if (!j.is_object()) Fail(parentPath.empty() ? "" : NodePlace(parentPath), "a node must be an object");
+        if (!j.is_object())
+            Fail(parentPath.empty() ? "" : NodePlace(parentPath), "a node must be an object");
         if (j.contains("template")) return BuildInstance(j, parentPath);
 
         std::string name = ReadName(j, parentPath);
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         std::string where = NodePlace(path);
-        CheckKeys(j, {"name", "id", "transform", "active", "tag", "layer", "components", "children"}, where);
+        CheckKeys(j,
+                  {"name", "id", "transform", "active", "tag", "layer", "components", "children"},
+                  where);
 
         auto node = std::make_shared<SceneNode>(name);
         RegisterNodeId(j, node, where);
         ApplyTransform(j, *node, where);
         ApplyActive(j, *node, where);
         if (auto it = j.find("tag"); it != j.end()) {
-            if (!it->is_string() || it->get<std::string>().empty()) Fail(where, "\"tag\" must be a non-empty string");
+            if (!it->is_string() || it->get<std::string>().empty())
+                Fail(where, "\"tag\" must be a non-empty string");
             node->SetTag(it->get<std::string>());
         }
         if (auto it = j.find("layer"); it != j.end()) {
@@ -104,7 +110,9 @@ public:
         std::string why;
         auto asset = store_->Load(path, AssetKind::NodeTemplate, &why);
         auto t = std::dynamic_pointer_cast<NodeTemplate>(asset);
-        if (!t) throw FieldError("template " + Quote(path) + ": " + (why.empty() ? "not a node template" : why));
+        if (!t)
+            throw FieldError("template " + Quote(path) + ": " +
+                             (why.empty() ? "not a node template" : why));
         return t;
     }
     void Defer(std::function<void()> fn) override { deferred_.push_back({std::move(fn), place_}); }
@@ -112,9 +120,10 @@ public:
 private:
     static std::string NodePlace(const std::string& path) { return "node " + Quote(path); }
 
-    void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& where) const {
-        for (auto& [k, v] : j.items()) {
-            (void)v;
+    void CheckKeys(const json& j, std::initializer_list<const char*> allowed,
+                   const std::string& where) const {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
                 Fail(where, "unknown key " + Quote(k));
         }
@@ -124,19 +133,23 @@ private:
         auto it = j.find("name");
         if (it == j.end()) return "Node";
         if (!it->is_string() || it->get<std::string>().empty())
-            Fail(parentPath.empty() ? "" : NodePlace(parentPath), "a node's \"name\" must be a non-empty string");
+            Fail(parentPath.empty() ? "" : NodePlace(parentPath),
+                 "a node's \"name\" must be a non-empty string");
         return it->get<std::string>();
     }
 
-    void RegisterId(const json& j, const std::string& where, const std::function<void(const std::string&)>& put) {
+    void RegisterId(const json& j, const std::string& where,
+                    const std::function<void(const std::string&)>& put) {
         auto it = j.find("id");
         if (it == j.end()) return;
-        if (!it->is_string() || it->get<std::string>().empty()) Fail(where, "\"id\" must be a non-empty string");
+        if (!it->is_string() || it->get<std::string>().empty())
+            Fail(where, "\"id\" must be a non-empty string");
         std::string id = it->get<std::string>();
         if (!ids_.insert(id).second) Fail(where, "id " + Quote(id) + " is used twice in this file");
         put(id);
     }
-    void RegisterNodeId(const json& j, const std::shared_ptr<SceneNode>& node, const std::string& where) {
+    void RegisterNodeId(const json& j, const std::shared_ptr<SceneNode>& node,
+                        const std::string& where) {
         RegisterId(j, where, [&](const std::string& id) { nodes_[id] = node; });
     }
 
@@ -189,7 +202,8 @@ private:
         try {
             root = tmpl->Build(world_);
         } catch (const SceneLoadError& e) {
-            throw SceneLoadError(std::string(e.what()) + " (placed by " + file_ + ", " + where + ")");
+            throw SceneLoadError(std::string(e.what()) + " (placed by " + file_ + ", " + where +
+                                 ")");
         }
         if (!name.empty()) root->SetName(name);
         RegisterNodeId(j, root, where);
@@ -279,17 +293,19 @@ void InstallTemplateDecoder(ResourceStore& store) {
                          if (!parsed) return nullptr;
                          json& doc = *parsed;
                          if (!doc.is_object() || !doc.contains("root") || doc.size() != 1) {
-                             error = src.displayName + ": not a node template (expected {\"root\": NODE})";
+                             error = src.displayName +
+                                     ": not a node template (expected {\"root\": NODE})";
                              return nullptr;
                          }
-                         return std::make_shared<JsonNodeTemplate>(std::move(doc["root"]), src.displayName,
-                                                                   from.GetLink());
+                         return std::make_shared<JsonNodeTemplate>(std::move(doc["root"]),
+                                                                   src.displayName, from.GetLink());
                      });
 }
 
 // --- scenes ----------------------------------------------------------------------------------
 
-std::vector<std::shared_ptr<SceneNode>> BuildSceneDocument(World& world, const json& doc, const std::string& fileName,
+std::vector<std::shared_ptr<SceneNode>> BuildSceneDocument(World& world, const json& doc,
+                                                           const std::string& fileName,
                                                            const ResourceStore& store) {
     FileBuilder b(world, store, fileName);
     if (!doc.is_object()) b.Fail("", "a scene file must be an object {\"nodes\": [...]}");
@@ -305,13 +321,17 @@ std::vector<std::shared_ptr<SceneNode>> BuildSceneDocument(World& world, const j
     return roots;
 }
 
-void LoadSceneFile(World& world, Scene& scene, const ResourceStore& store, const std::string& path) {
+void LoadSceneFile(World& world, Scene& scene, const ResourceStore& store,
+                   const std::string& path) {
     // Checked here so a bad scene name is reported once, by the exception.
-    if (!ResourceStore::IsValidPath(path)) throw SceneLoadError("refused scene path " + json(path).dump(-1, ' ', true, json::error_handler_t::replace));
+    if (!ResourceStore::IsValidPath(path))
+        throw SceneLoadError("refused scene path " +
+                             json(path).dump(-1, ' ', true, json::error_handler_t::replace));
     std::string why;
     auto asset = std::dynamic_pointer_cast<JsonAsset>(store.Load(path, AssetKind::Scene, &why));
     if (!asset) throw SceneLoadError(why);
-    for (auto& root : BuildSceneDocument(world, asset->Document(), asset->DisplayName(), store)) scene.AddRoot(root);
+    for (auto& root : BuildSceneDocument(world, asset->Document(), asset->DisplayName(), store))
+        scene.AddRoot(root);
 }
 
 void InstallSceneFiles(World& world, ResourceStore& store) {
@@ -323,7 +343,8 @@ void InstallSceneFiles(World& world, ResourceStore& store) {
 
 // --- the template field codec ---------------------------------------------------------------
 
-void FieldCodec<std::shared_ptr<NodeTemplate>>::Read(const json& j, std::shared_ptr<NodeTemplate>& v,
+void FieldCodec<std::shared_ptr<NodeTemplate>>::Read(const json& j,
+                                                     std::shared_ptr<NodeTemplate>& v,
                                                      LoadContext& ctx) {
     if (j.is_null()) {
         v.reset();

@@ -48,10 +48,9 @@
 // OnEnable once the whole scene exists.
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/scene/World.h"
 #include "platform/storage/ResourceStore.h"

@@ -18,14 +18,22 @@ namespace fs = std::filesystem;
 
 const char* AssetKindName(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Text: return "Text";
-        case AssetKind::Json: return "Json";
-        case AssetKind::Scene: return "Scene";
-        case AssetKind::NodeTemplate: return "NodeTemplate";
-        case AssetKind::Sound: return "Sound";
-        case AssetKind::Image: return "Image";
-        case AssetKind::Font: return "Font";
-        case AssetKind::Shader: return "Shader";
+        case AssetKind::Text:
+            return "Text";
+        case AssetKind::Json:
+            return "Json";
+        case AssetKind::Scene:
+            return "Scene";
+        case AssetKind::NodeTemplate:
+            return "NodeTemplate";
+        case AssetKind::Sound:
+            return "Sound";
+        case AssetKind::Image:
+            return "Image";
+        case AssetKind::Font:
+            return "Font";
+        case AssetKind::Shader:
+            return "Shader";
     }
     return "?";
 }
@@ -37,19 +45,27 @@ constexpr const char* kScenesFolder = "scenes/";
 /// File extensions tried for a kind, in order.
 std::vector<const char*> Extensions(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Text: return {".txt", ".csv"};
+        case AssetKind::Text:
+            return {".txt", ".csv"};
         case AssetKind::Json:
         case AssetKind::Scene:
-        case AssetKind::NodeTemplate: return {".json"};
-        case AssetKind::Sound: return {".wav"};
-        case AssetKind::Image: return {".png"};
-        case AssetKind::Font: return {".ttf"};
-        case AssetKind::Shader: return {".glsl"};
+        case AssetKind::NodeTemplate:
+            return {".json"};
+        case AssetKind::Sound:
+            return {".wav"};
+        case AssetKind::Image:
+            return {".png"};
+        case AssetKind::Font:
+            return {".ttf"};
+        case AssetKind::Shader:
+            return {".glsl"};
     }
     return {};
 }
 
-bool InScenesFolder(const std::string& path) { return path.rfind(kScenesFolder, 0) == 0; }
+bool InScenesFolder(const std::string& path) {
+    return path.rfind(kScenesFolder, 0) == 0;
+}
 
 /// The folder rule of a kind: scenes live under scenes/, templates anywhere else.
 bool FolderFits(const std::string& path, AssetKind kind) {
@@ -69,7 +85,8 @@ std::optional<std::string> ReadFile(const fs::path& p) {
 /// 1-based line of a byte offset.
 size_t LineOf(const std::string& text, size_t byte) {
     byte = std::min(byte, text.size());
-    return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte), '\n'));
+    return 1 + static_cast<size_t>(std::count(
+                   text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte), '\n'));
 }
 
 std::shared_ptr<Asset> ParseJsonAsset(const ResourceStore::Source& src, std::string& error) {
@@ -81,13 +98,17 @@ ResourceStore::Decoder DefaultDecoder(AssetKind kind) {
     switch (kind) {
         case AssetKind::Text:
         case AssetKind::Shader:
-            return [](const ResourceStore::Source& s, const ResourceStore&, std::string&) -> std::shared_ptr<Asset> {
+            return [](const ResourceStore::Source& s, const ResourceStore&,
+                      std::string&) -> std::shared_ptr<Asset> {
                 return std::make_shared<TextAsset>(s.bytes);
             };
         case AssetKind::Json:
-            return [](const ResourceStore::Source& s, const ResourceStore&, std::string& err) { return ParseJsonAsset(s, err); };
+            return [](const ResourceStore::Source& s, const ResourceStore&, std::string& err) {
+                return ParseJsonAsset(s, err);
+            };
         case AssetKind::Scene:
-            return [](const ResourceStore::Source& s, const ResourceStore&, std::string& err) -> std::shared_ptr<Asset> {
+            return [](const ResourceStore::Source& s, const ResourceStore&,
+                      std::string& err) -> std::shared_ptr<Asset> {
                 auto a = ParseJsonAsset(s, err);
                 if (!a) return nullptr;
                 auto& doc = static_cast<JsonAsset&>(*a).Document();
@@ -98,22 +119,27 @@ ResourceStore::Decoder DefaultDecoder(AssetKind kind) {
                 return a;
             };
         case AssetKind::NodeTemplate:
-            return [](const ResourceStore::Source& s, const ResourceStore&, std::string& err) -> std::shared_ptr<Asset> {
-                err = s.displayName + ": node templates need the scene-file loader (InstallSceneFiles)";
+            return [](const ResourceStore::Source& s, const ResourceStore&,
+                      std::string& err) -> std::shared_ptr<Asset> {
+                err = s.displayName +
+                      ": node templates need the scene-file loader (InstallSceneFiles)";
                 return nullptr;
             };
         case AssetKind::Sound:
         case AssetKind::Image:
         case AssetKind::Font:
-            return [](const ResourceStore::Source& s, const ResourceStore&, std::string&) -> std::shared_ptr<Asset> {
-                return std::make_shared<BinaryAsset>(std::vector<uint8_t>(s.bytes.begin(), s.bytes.end()));
+            return [](const ResourceStore::Source& s, const ResourceStore&,
+                      std::string&) -> std::shared_ptr<Asset> {
+                return std::make_shared<BinaryAsset>(
+                    std::vector<uint8_t>(s.bytes.begin(), s.bytes.end()));
             };
     }
     return {};
 }
 
-constexpr AssetKind kAllKinds[] = {AssetKind::Text,  AssetKind::Json,  AssetKind::Scene, AssetKind::NodeTemplate,
-                                   AssetKind::Sound, AssetKind::Image, AssetKind::Font,  AssetKind::Shader};
+constexpr AssetKind kAllKinds[] = {AssetKind::Text,         AssetKind::Json,  AssetKind::Scene,
+                                   AssetKind::NodeTemplate, AssetKind::Sound, AssetKind::Image,
+                                   AssetKind::Font,         AssetKind::Shader};
 
 /// Per-World list of asynchronous loads waiting for their completing frame.
 class ResourceLoads {
@@ -138,8 +164,9 @@ private:
     void Complete() {
         auto frame = world_.GetTime().frameCount;
         std::vector<Pending> due;
-        auto keep = std::stable_partition(pending_.begin(), pending_.end(),
-                                          [frame](const Pending& p) { return p.askedInFrame >= frame; });
+        auto keep =
+            std::stable_partition(pending_.begin(), pending_.end(),
+                                  [frame](const Pending& p) { return p.askedInFrame >= frame; });
         std::move(keep, pending_.end(), std::back_inserter(due));
         pending_.erase(keep, pending_.end());
         // Callbacks may start new loads; those land in pending_ for a later frame.
@@ -174,7 +201,9 @@ ResourceStore& ResourceStore::Default() {
     return store;
 }
 
-const fs::path& ResourceStore::Root() const { return state_->root; }
+const fs::path& ResourceStore::Root() const {
+    return state_->root;
+}
 
 void ResourceStore::SetRoot(fs::path root) {
     state_->root = std::move(root);
@@ -187,7 +216,9 @@ void ResourceStore::SetDecoder(AssetKind kind, Decoder decoder) {
         it = it->first.second == kind ? state_->cache.erase(it) : std::next(it);
 }
 
-void ResourceStore::ClearCache() { state_->cache.clear(); }
+void ResourceStore::ClearCache() {
+    state_->cache.clear();
+}
 
 std::optional<nlohmann::json> ResourceStore::ParseJson(const Source& src, std::string& error) {
     try {
@@ -198,7 +229,8 @@ std::optional<nlohmann::json> ResourceStore::ParseJson(const Source& src, std::s
         std::string what = e.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        error = src.displayName + ":" + std::to_string(LineOf(src.bytes, at)) + ": broken JSON: " + what;
+        error = src.displayName + ":" + std::to_string(LineOf(src.bytes, at)) +
+                ": broken JSON: " + what;
         return std::nullopt;
     }
 }
@@ -218,7 +250,8 @@ bool ResourceStore::IsValidPath(const std::string& path) {
     return true;
 }
 
-std::shared_ptr<Asset> ResourceStore::Load(const std::string& path, AssetKind kind, std::string* whyNot) const {
+std::shared_ptr<Asset> ResourceStore::Load(const std::string& path, AssetKind kind,
+                                           std::string* whyNot) const {
     auto fail = [&](std::string reason, bool warn) -> std::shared_ptr<Asset> {
         if (warn) Log::Warning("ResourceStore: " + reason);
         if (whyNot) *whyNot = std::move(reason);
@@ -226,9 +259,10 @@ std::shared_ptr<Asset> ResourceStore::Load(const std::string& path, AssetKind ki
     };
     if (!IsValidPath(path)) {
         // The path may carry control bytes; show it escaped.
-        return fail("refused resource path " + nlohmann::json(path).dump(-1, ' ', true,
-                                                                          nlohmann::json::error_handler_t::replace),
-                    true);
+        return fail(
+            "refused resource path " +
+                nlohmann::json(path).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace),
+            true);
     }
     auto key = std::make_pair(path, kind);
     if (auto it = state_->cache.find(key); it != state_->cache.end()) return it->second;
@@ -239,7 +273,9 @@ std::shared_ptr<Asset> ResourceStore::Load(const std::string& path, AssetKind ki
     if (!rootName.empty()) rootName += "/";
     std::string missing = std::string("no ") + AssetKindName(kind) + " asset \"" + path + "\"";
     if (!FolderFits(path, kind))
-        return fail(missing + (kind == AssetKind::Scene ? " (scenes live under scenes/)" : " (not a template folder)"), false);
+        return fail(missing + (kind == AssetKind::Scene ? " (scenes live under scenes/)"
+                                                        : " (not a template folder)"),
+                    false);
     missing += " (looked for";
     for (const char* ext : Extensions(kind)) missing += " " + rootName + path + ext;
     missing += ")";
@@ -253,7 +289,8 @@ std::shared_ptr<Asset> ResourceStore::Load(const std::string& path, AssetKind ki
         fs::path realFile = fs::weakly_canonical(file, ec);
         if (ec) return fail(missing, false);
         auto rel = realFile.lexically_relative(realRoot);
-        if (rel.empty() || *rel.begin() == "..") return fail("resource \"" + path + "\" leads outside the content folder", true);
+        if (rel.empty() || *rel.begin() == "..")
+            return fail("resource \"" + path + "\" leads outside the content folder", true);
 
         Source src;
         src.path = path;
@@ -266,7 +303,8 @@ std::shared_ptr<Asset> ResourceStore::Load(const std::string& path, AssetKind ki
         std::string error;
         auto& decode = state_->decoders.at(kind);
         auto asset = decode(src, *this, error);
-        if (!asset) return fail(error.empty() ? src.displayName + ": could not be decoded" : error, true);
+        if (!asset)
+            return fail(error.empty() ? src.displayName + ": could not be decoded" : error, true);
         asset->SetOrigin(path, kind, src.displayName);
         state_->cache[key] = asset;
         return asset;
@@ -274,7 +312,8 @@ std::shared_ptr<Asset> ResourceStore::Load(const std::string& path, AssetKind ki
     return fail(missing, false);
 }
 
-std::vector<std::shared_ptr<Asset>> ResourceStore::LoadAll(const std::string& folder, AssetKind kind) const {
+std::vector<std::shared_ptr<Asset>> ResourceStore::LoadAll(const std::string& folder,
+                                                           AssetKind kind) const {
     std::vector<std::shared_ptr<Asset>> out;
     if (!IsValidPath(folder)) {
         Log::Warning("ResourceStore: refused resource folder \"" + folder + "\"");
@@ -296,7 +335,8 @@ std::vector<std::shared_ptr<Asset>> ResourceStore::LoadAll(const std::string& fo
     return out;
 }
 
-std::shared_ptr<ResourceRequest> ResourceStore::LoadAsync(const std::string& path, AssetKind kind, World& world) const {
+std::shared_ptr<ResourceRequest> ResourceStore::LoadAsync(const std::string& path, AssetKind kind,
+                                                          World& world) const {
     auto req = std::make_shared<ResourceRequest>();
     req->path = path;
     req->kind = kind;
@@ -306,7 +346,8 @@ std::shared_ptr<ResourceRequest> ResourceStore::LoadAsync(const std::string& pat
     return req;
 }
 
-std::shared_ptr<ResourceRequest> ResourceStore::LoadAsync(const std::string& path, AssetKind kind) const {
+std::shared_ptr<ResourceRequest> ResourceStore::LoadAsync(const std::string& path,
+                                                          AssetKind kind) const {
     return LoadAsync(path, kind, World::Current());
 }
 

@@ -31,11 +31,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 
@@ -124,13 +123,14 @@ class ResourceStore {
 public:
     /// What a decoder gets: the file's bytes and where it came from.
     struct Source {
-        std::string path;         ///< resource path, checked
+        std::string path;  ///< resource path, checked
         AssetKind kind;
         std::string displayName;  ///< for messages: "content/templates/Spinner.json"
         std::string bytes;
     };
     /// Turns a file into an asset; returns nullptr and sets `error` when it can't.
-    using Decoder = std::function<std::shared_ptr<Asset>(const Source&, const ResourceStore&, std::string& error)>;
+    using Decoder = std::function<std::shared_ptr<Asset>(const Source&, const ResourceStore&,
+                                                         std::string& error)>;
 
     /// A store over the folder `root` (need not exist yet: every load is then none).
     explicit ResourceStore(std::filesystem::path root);
@@ -146,7 +146,8 @@ public:
     /// file). A refused path or a file that fails to decode logs one warning; a plain missing
     /// asset logs nothing. When `whyNot` is given it receives the reason of a nullptr answer
     /// (a broken JSON file gives file and line).
-    std::shared_ptr<Asset> Load(const std::string& path, AssetKind kind, std::string* whyNot = nullptr) const;
+    std::shared_ptr<Asset> Load(const std::string& path, AssetKind kind,
+                                std::string* whyNot = nullptr) const;
     /// Load cast to an asset class (TextAsset, JsonAsset, BinaryAsset, NodeTemplate...).
     template <class T>
     std::shared_ptr<T> Load(const std::string& path, AssetKind kind) const {
@@ -158,7 +159,8 @@ public:
 
     /// Starts a load that completes on a later frame of `world` (the next one that runs its
     /// AfterUpdate hooks; never the frame that asked). The request is returned at once.
-    std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path, AssetKind kind, World& world) const;
+    std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path, AssetKind kind,
+                                               World& world) const;
     /// As above, in World::Current().
     std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path, AssetKind kind) const;
 

@@ -52,7 +52,8 @@ public:
 
 fs::path FixtureFolder() {
     return fs::path(::testing::TempDir()) /
-           ("sp_scn_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("sp_scn_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 }
 
 /// A content folder written by the test, a World that loads scenes from it and a driver.
@@ -194,13 +195,24 @@ TEST_F(SceneFilesTest, ErrorsNameTheFileNodeComponentAndField) {
                R"({"type": "FileProbe", "fields": )" +
                fields + "}]}]}]}";
     };
-    const std::string place = R"(content/scenes/Bad.json: node "Board/Jar3", component "FileProbe", )";
+    const std::string place =
+        R"(content/scenes/Bad.json: node "Board/Jar3", component "FileProbe", )";
     const Case cases[] = {
-        {"bad type", probe(R"({"_count": "many"})"), {place + R"(field "_count": expected a number)"}},
-        {"not whole", probe(R"({"_count": 1.5})"), {place + R"(field "_count": expected a whole number)"}},
-        {"bad vector", probe(R"({"_dir": [1, 2]})"), {place + R"(field "_dir": expected [x, y, z])"}},
-        {"unknown field", probe(R"({"_colour": 1})"), {place + R"(field "_colour": unknown field)"}},
-        {"missing ref", probe(R"({"_node": {"ref": "ghost"}})"), {place + R"(field "_node")", "ghost"}},
+        {"bad type",
+         probe(R"({"_count": "many"})"),
+         {place + R"(field "_count": expected a number)"}},
+        {"not whole",
+         probe(R"({"_count": 1.5})"),
+         {place + R"(field "_count": expected a whole number)"}},
+        {"bad vector",
+         probe(R"({"_dir": [1, 2]})"),
+         {place + R"(field "_dir": expected [x, y, z])"}},
+        {"unknown field",
+         probe(R"({"_colour": 1})"),
+         {place + R"(field "_colour": unknown field)"}},
+        {"missing ref",
+         probe(R"({"_node": {"ref": "ghost"}})"),
+         {place + R"(field "_node")", "ghost"}},
         {"bad ref type",
          R"({"nodes": [{"name": "N", "id": "n"}, {"name": "Board", "components": [)"
          R"({"type": "FileProbe", "fields": {"_peer": {"ref": "n"}}}]}]})",
@@ -208,18 +220,26 @@ TEST_F(SceneFilesTest, ErrorsNameTheFileNodeComponentAndField) {
         {"unknown component",
          R"({"nodes": [{"name": "Board", "components": [{"type": "Missing"}]}]})",
          {R"(content/scenes/Bad.json: node "Board", component "Missing": unknown component type)"}},
-        {"broken JSON", "{\"nodes\": [\n  {\"name\": \"A\"},\n  {\"name\": }\n]}",
+        {"broken JSON",
+         "{\"nodes\": [\n  {\"name\": \"A\"},\n  {\"name\": }\n]}",
          {"content/scenes/Bad.json:3: broken JSON"}},
-        {"unknown key", R"({"nodes": [{"name": "A", "colour": 1}]})", {R"(node "A": unknown key "colour")"}},
-        {"duplicate id", R"({"nodes": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
+        {"unknown key",
+         R"({"nodes": [{"name": "A", "colour": 1}]})",
+         {R"(node "A": unknown key "colour")"}},
+        {"duplicate id",
+         R"({"nodes": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
          {R"(node "B": id "x" is used twice)"}},
-        {"bad transform", R"({"nodes": [{"name": "A", "transform": {"position": "up"}}]})",
+        {"bad transform",
+         R"({"nodes": [{"name": "A", "transform": {"position": "up"}}]})",
          {R"(node "A": transform "position": expected [x, y, z])"}},
-        {"missing template", R"({"nodes": [{"template": "templates/None"}]})",
+        {"missing template",
+         R"({"nodes": [{"template": "templates/None"}]})",
          {R"(node "<templates/None>")", "no NodeTemplate asset"}},
-        {"template placing itself", R"({"nodes": [{"template": "templates/Self"}]})",
+        {"template placing itself",
+         R"({"nodes": [{"template": "templates/Self"}]})",
          {"content/templates/Self.json: the template places itself"}},
-        {"error inside a template", R"({"nodes": [{"name": "A", "children": [{"template": "templates/Bad"}]}]})",
+        {"error inside a template",
+         R"({"nodes": [{"name": "A", "children": [{"template": "templates/Bad"}]}]})",
          {R"(content/templates/Bad.json: node "In", component "Nope": unknown component type)",
           R"(placed by content/scenes/Bad.json, node "A/<templates/Bad>")"}},
         {"not a scene", R"({"root": {}})", {"content/scenes/Bad.json: not a scene file"}},
@@ -266,7 +286,7 @@ TEST_F(SceneFilesTest, ReloadWhileHandlesAreHeldLeavesThemReadingNone) {
     EXPECT_FALSE(watcher);
     EXPECT_FALSE(watched);
     EXPECT_THROW(left->Name(), DestroyedObjectError);
-    EXPECT_THROW(watcher->_count, DestroyedObjectError);
+    EXPECT_THROW(watcher.Get(), DestroyedObjectError);
     EXPECT_FALSE(kept);
     EXPECT_TRUE(kept.Shared()->IsDestroyed());
 

@@ -18,7 +18,8 @@ class ResourceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         base_ = fs::path(::testing::TempDir()) /
-                ("sp_res_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("sp_res_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(base_);
         root_ = base_ / "content";
         Write("texts/hello.txt", "hello");
@@ -66,7 +67,7 @@ TEST_F(ResourceStoreTest, EachKindLoadsItsOwnFilesOnly) {
         {"SE/click", AssetKind::Json, false},
         {"texts/hello", AssetKind::Image, false},
         {"shaders/basic", AssetKind::Text, false},
-        {"data/config", AssetKind::Scene, false},      // scenes live under scenes/
+        {"data/config", AssetKind::Scene, false},  // scenes live under scenes/
         {"scenes/Level", AssetKind::NodeTemplate, false},
         {"scenes/NotAScene", AssetKind::Scene, false},  // JSON, but no "nodes"
         // nothing there
@@ -106,8 +107,9 @@ TEST_F(ResourceStoreTest, MissingAssetsAreQuietBrokenFilesWarnWithFileAndLine) {
 TEST_F(ResourceStoreTest, RefusesPathsThatCouldLeaveTheContentFolder) {
     Write("a/b.txt", "inside");
     ResourceStore store(root_ / "a");  // "../a/b" would reach a real file from here
-    const std::string refused[] = {"../a/b", "/etc/passwd", "a/../b", "a//b", "a\\b", "",
-                                   "a/",     "./b",         "C:b",    std::string("b\0x", 3)};
+    const std::string refused[] = {
+        "../a/b", "/etc/passwd", "a/../b", "a//b", "a\\b",
+        "",       "a/",          "./b",    "C:b",  std::string("b\0x", 3)};
     for (const auto& p : refused) {
         LogCapture log;
         EXPECT_FALSE(ResourceStore::IsValidPath(p)) << p;
