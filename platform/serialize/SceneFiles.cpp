@@ -38,6 +38,14 @@ public:
         : world_(world), store_(std::move(store)), file_(std::move(file)) {}
 
     std::shared_ptr<SceneNode> BuildNode(const json& j, const std::string& parentPath) {
+        // Far deeper than any real scene; a runaway file fails instead of exhausting the stack.
+        if (depth_ >= kMaxDepth)
+            Fail(NodePlace(parentPath), "nodes nested deeper than " + std::to_string(kMaxDepth));
+        struct Deeper {
+            int& d;
+            explicit Deeper(int& depth) : d(depth) { ++d; }
+            ~Deeper() { --d; }
+        } deeper(depth_);
         if (!j.is_object())
             Fail(parentPath.empty() ? "" : NodePlace(parentPath), "a node must be an object");
         if (j.contains("template")) return BuildInstance(j, parentPath);
@@ -263,6 +271,8 @@ private:
     std::map<std::string, std::shared_ptr<SceneNode>> nodes_;
     std::map<std::string, std::shared_ptr<Component>> components_;
     std::vector<Deferred> deferred_;
+    static constexpr int kMaxDepth = 128;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -250,9 +250,16 @@ TEST_F(SceneFilesTest, ErrorsNameTheFileNodeComponentAndField) {
           R"(placed by content/scenes/Bad.json, node "A/<templates/Bad>")"}},
         {"not a scene", R"({"root": {}})", {"content/scenes/Bad.json: not a scene file"}},
     };
+    std::string deep = R"({"name": "Leaf"})";
+    for (int i = 0; i < 200; ++i) deep = R"({"name": "N", "children": [)" + deep + "]}";
+    const Case runaway{
+        "runaway nesting", R"({"nodes": [)" + deep + "]}", {"nodes nested deeper than"}};
+
     Write("scenes/Good.json", R"({"nodes": [{"name": "Survivor"}]})");
     world_.LoadSceneNow("Good");
-    for (const auto& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back(runaway);
+    for (const auto& c : all) {
         Write("scenes/Bad.json", c.file);
         try {
             world_.LoadSceneNow("Bad");
