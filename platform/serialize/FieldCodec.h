@@ -3,6 +3,8 @@
 // new field type. Read throws FieldError with a short reason; the loader adds the file, node,
 // component and field to the message.
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -45,15 +47,33 @@ public:
 template <class V, class Enable = void>
 struct FieldCodec;
 
+namespace detail {
+/// A JSON number as V, refusing values V can't hold (the cast would wrap or be undefined).
+template <class V>
+V NumberAs(const nlohmann::json& j) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    if constexpr (std::is_integral_v<V>) {
+        if (!j.is_number_integer()) throw FieldError("expected a whole number");
+        bool fits =
+            j.is_number_unsigned()
+                ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<V>::max())
+                : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<V>::min()) &&
+                      (std::is_unsigned_v<V> ||
+                       j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<V>::max()));
+        if (!fits) throw FieldError("number out of range");
+    } else {
+        double d = j.get<double>();
+        if (!(d >= -static_cast<double>(std::numeric_limits<V>::max()) &&
+              d <= static_cast<double>(std::numeric_limits<V>::max())))
+            throw FieldError("number out of range");
+    }
+    return j.get<V>();
+}
+}  // namespace detail
+
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
-    static void Read(const nlohmann::json& j, V& v, LoadContext&) {
-        if (!j.is_number()) throw FieldError("expected a number");
-        if constexpr (std::is_integral_v<V>) {
-            if (!j.is_number_integer()) throw FieldError("expected a whole number");
-        }
-        v = j.get<V>();
-    }
+    static void Read(const nlohmann::json& j, V& v, LoadContext&) { v = detail::NumberAs<V>(j); }
     static nlohmann::json Write(const V& v) { return v; }
 };
 
@@ -90,7 +110,7 @@ void ReadFloats(const nlohmann::json& j, float* out, const char* what) {
     if (!j.is_array() || j.size() != N) throw FieldError(std::string("expected ") + what);
     for (int i = 0; i < N; ++i) {
         if (!j[static_cast<size_t>(i)].is_number()) throw FieldError(std::string("expected ") + what);
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        out[i] = NumberAs<float>(j[static_cast<size_t>(i)]);
     }
 }
 }  // namespace detail
