@@ -2,6 +2,12 @@
 
 namespace Brisk::SortPuzzle {
 
+const GlobalInspector& GlobalInspector::Values() {
+    if (const GlobalInspector* live = I()) return *live;
+    static const GlobalInspector defaults;
+    return defaults;
+}
+
 std::shared_ptr<eng::NodeTemplate> GlobalInspector::PieceViewModelFor(int typeId) const {
     if (typeId < 1 || static_cast<size_t>(typeId) > PieceViewModels.size()) return nullptr;
     return PieceViewModels[static_cast<size_t>(typeId - 1)];

@@ -38,6 +38,8 @@ public:
     float CorkOnTime = 2;
     float WaitingForFadeOutCorkTime = 0.2f;
 
+    /// The live tuning component, or the defaults when the scene has none.
+    static const GlobalInspector& Values();
     /// Look template of a type id, or nullptr when the id has none.
     std::shared_ptr<eng::NodeTemplate> PieceViewModelFor(int typeId) const;
 

@@ -13,7 +13,7 @@
 //   6. Update of components, in creation order
 //   7. FramePhase::AfterUpdate hooks: streams 100, async continuations 200, tweens 300,
 //      UI clicks 400
-//   8. LateUpdate of components, then FramePhase::Late hooks
+//   8. LateUpdate of components, then FramePhase::Late hooks (UI layout 1000)
 //   9. FramePhase::Render hooks
 //  10. end-of-frame destruction (World::Destroy takes effect here)
 

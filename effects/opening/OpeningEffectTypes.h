@@ -1,0 +1,5 @@
+#pragma once
+// Registration of the opening effects for scene files.
+#include "platform/serialize/ComponentRegistry.h"
+
+void RegisterOpeningEffectComponents(eng::ComponentRegistry& registry);

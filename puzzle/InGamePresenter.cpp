@@ -1,0 +1,169 @@
+#include "puzzle/InGamePresenter.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/InGameRootView.h"
+#include "framework/ZKPopupManager.h"
+#include "platform/scene/World.h"
+#include "puzzle/GlobalInspector.h"
+#include "puzzle/InGameInputManager.h"
+
+namespace Brisk::SortPuzzle {
+
+void InGamePresenter::Start() {
+    if (_isRandomize) RandomizeInitPieceIds();
+    Setup();
+}
+
+void InGamePresenter::Setup() {
+    if (!_rootView)
+        throw BoardConfigurationError("scene \"" + GetWorld().ActiveSceneName() +
+                                      "\": InGamePresenter has no _rootView");
+    _inGameModel = std::make_shared<InGameModel>();
+    _inGameModel->Setup();
+
+    if (InGameInputManager* input = InGameInputManager::I()) {
+        eng::Handle<InGamePresenter> self(this);
+        input->OnInputTouchPieceContainer()
+            .Where([self] { return self && self->_canInput(); })
+            .Subscribe(*this, [this](const PieceContainerModelPtr& c) { OnTouchPieceContainer(c); });
+    }
+
+    _rootView->Setup();
+    SetupModelsFromView();
+    _rootView->SetupEffects();
+}
+
+void InGamePresenter::SetupModelsFromView() {
+    const auto& pairs = _rootView->InitPiecePairsCache();
+    if (pairs.empty()) return;
+    GlobalInspector* inspector = GlobalInspector::I();
+    const int capacity = inspector ? inspector->MaxPieceCount : GlobalInspector().MaxPieceCount;
+
+    eng::Handle<InGamePresenter> self(this);
+    for (const InitPiecePair& pair : pairs) {
+        PieceContainerView* containerView = pair.Container.Get();
+        auto container = std::make_shared<PieceContainerModel>();
+        container->SetView(pair.Container);
+        // Subscribed before the container model, so a landing runs the level check first.
+        containerView->OnFinishMoveToContainer.Subscribe([self](PieceView*) {
+            if (InGamePresenter* p = self.TryGet()) p->CheckIsGameClear();
+        });
+        container->Setup(capacity);
+        containerView->Setup(container);
+        _inGameModel->AddPieceContainer(container);
+
+        for (size_t k = 0; k < containerView->InitPieceIds.size() && k < pair.Pieces.size(); ++k) {
+            auto piece = std::make_shared<PieceModel>();
+            piece->SetView(pair.Pieces[k]);
+            pair.Pieces[k]->ContainedTarget = pair.Container;
+            piece->Setup(containerView->InitPieceIds[k]);
+            _inGameModel->AddPiece(piece);
+            container->AppendInitialPiece(piece);
+        }
+    }
+}
+
+void InGamePresenter::Update() {
+    const eng::Input& in = GetWorld().GetInput();
+    if (in.GetKeyDown(eng::Key::R)) GetWorld().LoadScene(GetWorld().ActiveSceneName());
+    if (!_isInitializedView && in.GetKeyDown(eng::Key::S)) StartGame();
+}
+
+void InGamePresenter::StartGame() {
+    _rootView->LaunchInitEffects().Forget();
+    _isInitializedView = true;
+}
+
+void InGamePresenter::OnTouchPieceContainer(PieceContainerModelPtr container) {
+    if (!container || !_inGameModel) return;  // a tap path whose container has no model yet
+    if (_inGameModel->IsPicking())
+        OnPutPickingPiece(std::move(container));
+    else
+        OnPickPieceFromContainer(std::move(container));
+}
+
+void InGamePresenter::OnPickPieceFromContainer(PieceContainerModelPtr container) {
+    if (container->IsClear()) return;
+    PieceModelPtr piece = container->RemoveTop();
+    if (!piece) return;
+    if (PieceView* view = piece->View().TryGet()) view->PickFromContainer();
+    _inGameModel->SetPickPiece(piece, container);
+}
+
+void InGamePresenter::OnPutPickingPiece(PieceContainerModelPtr container) {
+    if (!container->IsMax()) {
+        PutPiece(container);
+        return;
+    }
+    // Full: the piece drops straight back into the container it came from.
+    PieceModelPtr piece = _inGameModel->PickingPiece();
+    PieceContainerModelPtr from = _inGameModel->FromContainer();
+    from->PutPiece(piece);
+    _rootView->PutPieceToContainer(piece, from, true);
+    _inGameModel->SetNotPickingPiece();
+}
+
+void InGamePresenter::PutPiece(PieceContainerModelPtr container) {
+    PieceModelPtr piece = _inGameModel->PickingPiece();
+    container->PutPiece(piece);
+    if (container->IsClear()) _onPutClearedContainer.Publish(container);
+    _rootView->PutPieceToContainer(piece, container, false);
+    _inGameModel->SetNotPickingPiece();
+}
+
+void InGamePresenter::CheckIsGameClear() {
+    for (const auto& c : _inGameModel->PieceContainers())
+        if (!c->IsClear() && !c->ContainPieces().empty()) return;
+    Clear().Forget();
+}
+
+eng::AsyncTask InGamePresenter::Clear() { return ClearSequence(eng::Handle<InGamePresenter>(this)); }
+
+eng::AsyncTask InGamePresenter::ClearSequence(eng::Handle<InGamePresenter> self) {
+    if (InGamePresenter* p = self.TryGet()) p->onClearStarted_.Publish();
+    co_await eng::Delay(1000);
+    if (!self) co_return;
+    if (ZKPopupManager* popups = ZKPopupManager::I()) popups->ShowClearPopup();
+}
+
+void InGamePresenter::RandomizeInitPieceIds() {
+    std::vector<int> ids;
+    for (int c = 1; c <= _randomizePieceColorCount; ++c)
+        for (int k = 0; k < _randomizePieceCount; ++k) ids.push_back(c);
+
+    // Shuffle by a fresh random version-4 UUID per element, sorted ascending. The text form
+    // has fixed hex widths, so comparing the strings compares the 128-bit keys.
+    eng::Random& random = GetWorld().GetRandom();
+    std::vector<std::pair<std::string, int>> keyed;
+    keyed.reserve(ids.size());
+    for (int id : ids) keyed.emplace_back(random.Uuid4(), id);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    if (!_rootView) return;  // Setup reports the missing board view
+    size_t slots = 0;
+    for (const auto& view : _rootView->Containers)
+        if (view) slots += view->InitPieceIds.size();
+    if (slots > keyed.size())
+        throw BoardConfigurationError("scene \"" + GetWorld().ActiveSceneName() + "\": the containers ask for " +
+                                      std::to_string(slots) + " start slots but the random deal provides " +
+                                      std::to_string(keyed.size()) + " (" + std::to_string(_randomizePieceColorCount) +
+                                      " colours x " + std::to_string(_randomizePieceCount) + ")");
+    size_t next = 0;
+    for (const auto& view : _rootView->Containers) {
+        if (!view) continue;
+        for (int& id : view->InitPieceIds) id = keyed[next++].second;
+    }
+}
+
+void InGamePresenter::DeclareFields(eng::FieldList<InGamePresenter>& f) {
+    f.Add("_rootView", &InGamePresenter::_rootView);
+    f.Add("_isRandomize", &InGamePresenter::_isRandomize);
+    f.Add("_randomizePieceColorCount", &InGamePresenter::_randomizePieceColorCount);
+    f.Add("_randomizePieceCount", &InGamePresenter::_randomizePieceCount);
+}
+
+}  // namespace Brisk::SortPuzzle

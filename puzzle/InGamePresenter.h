@@ -1,0 +1,70 @@
+#pragma once
+// Runs one puzzle level: optionally deals shuffled type ids into the containers, builds the
+// model from the board view, hands the board to the opening effects, turns every container
+// tap into a lift or a drop, announces each container a drop makes clear, and answers the
+// cleared level with the clear popup one second after the landing that completed it.
+// Keys: S starts the level (once), R reloads the scene (any time).
+
+#include <memory>
+
+#include "platform/flow/AsyncTask.h"
+#include "platform/flow/EventStream.h"
+#include "platform/scene/Component.h"
+#include "puzzle/PuzzleModel.h"
+
+class InGameRootView;
+
+namespace Brisk::SortPuzzle {
+
+class InGamePresenter : public eng::Component {
+public:
+    /// One value each time a drop makes its target container clear, at the tap (before the
+    /// piece's move starts).
+    eng::EventStream<PieceContainerModelPtr>& OnPutClearedContainer() { return _onPutClearedContainer; }
+    /// For tools and tests: one value each time the clear sequence starts.
+    eng::EventStream<void>& OnClearStarted() { return onClearStarted_; }
+
+    /// The board model (after set-up), or nullptr.
+    const std::shared_ptr<IInGameModel>& Model() const { return _inGameModel; }
+    bool IsInitializedView() const { return _isInitializedView; }
+
+    /// Level start: the random deal when enabled, then Setup().
+    void Start() override;
+    /// R reloads the active scene; S starts the level once.
+    void Update() override;
+    /// Builds the model, subscribes to taps, places the board and prepares the opening effects.
+    virtual void Setup();
+
+    static void DeclareFields(eng::FieldList<InGamePresenter>& f);
+
+protected:
+    bool _canInput() const { return !_isGameClear; }
+    virtual void OnTouchPieceContainer(PieceContainerModelPtr container);
+    virtual void OnPutPickingPiece(PieceContainerModelPtr container);
+    virtual void OnPickPieceFromContainer(PieceContainerModelPtr container);
+    virtual void PutPiece(PieceContainerModelPtr container);
+    /// Starts Clear() when every container is clear or empty.
+    void CheckIsGameClear();
+    /// Waits 1000 ms of game time, then shows the clear popup. A presenter destroyed during
+    /// the wait (the scene was reloaded) ends the sequence quietly: its level is gone.
+    eng::AsyncTask Clear();
+
+    bool _isGameClear = false;
+
+private:
+    void StartGame();
+    void SetupModelsFromView();
+    void RandomizeInitPieceIds();
+    static eng::AsyncTask ClearSequence(eng::Handle<InGamePresenter> self);
+
+    eng::Handle<InGameRootView> _rootView;
+    std::shared_ptr<IInGameModel> _inGameModel;
+    bool _isInitializedView = false;
+    eng::EventStream<PieceContainerModelPtr> _onPutClearedContainer;
+    eng::EventStream<void> onClearStarted_;
+    bool _isRandomize = false;
+    int _randomizePieceColorCount = 12;
+    int _randomizePieceCount = 4;
+};
+
+}  // namespace Brisk::SortPuzzle
