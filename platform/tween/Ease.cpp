@@ -41,10 +41,7 @@ float InOutElastic(float t, float amplitude, float period) {
 }
 }  // namespace
 
-float EvaluateEase(Ease ease, float t, float a, float b) {
-    // Exact end points for every curve, whatever rounding the formulas do.
-    if (!(t > 0)) return 0;
-    if (t >= 1) return 1;
+float detail::EvaluateEaseCurve(Ease ease, float t, float a, float b) {
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::OutQuad: return -t * (t - 2);

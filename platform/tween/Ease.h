@@ -29,11 +29,32 @@ inline constexpr float kDefaultElasticPeriod = 0.45f;
 /// (InOutElastic), `b` the period (InOutElastic) in units of the tween's duration; other
 /// curves ignore both. A period <= 0 falls back to the default; an amplitude below 1 acts as 1
 /// (Penner's rule: the swing never starts smaller than the change itself).
-float EvaluateEase(Ease ease, float t, float a, float b);
+inline float EvaluateEase(Ease ease, float t, float a, float b);
 
 /// Default `a` parameter of an ease (overshoot or amplitude); 0 for curves without one.
 float DefaultEaseParamA(Ease ease);
 /// Default `b` parameter of an ease (period); 0 for curves without one.
 float DefaultEaseParamB(Ease ease);
+
+namespace detail {
+/// The curves that need the math library (out of line).
+float EvaluateEaseCurve(Ease ease, float t, float a, float b);
+}  // namespace detail
+
+inline float EvaluateEase(Ease ease, float t, float a, float b) {
+    // Exact end points for every curve, whatever rounding the formulas do.
+    if (!(t > 0)) return 0;
+    if (t >= 1) return 1;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::OutQuad: return -t * (t - 2);
+        case Ease::InQuart: return t * t * t * t;
+        case Ease::OutBack: {
+            t -= 1;
+            return t * t * ((a + 1) * t + a) + 1;
+        }
+        default: return detail::EvaluateEaseCurve(ease, t, a, b);
+    }
+}
 
 }  // namespace eng

@@ -10,6 +10,13 @@
 
 namespace eng {
 
+namespace detail {
+RunnerEntry g_runners[kMaxRunners];
+namespace {
+uint32_t g_nextSerial = 1;
+}
+}  // namespace detail
+
 namespace {
 // Slack when comparing accumulated frame time with a duration: 1/60 s added 30 times must
 // end a 0.5 s tween on the 30th frame, not the 31st.
@@ -231,8 +238,15 @@ TweenSequence& TweenSequence::AppendCallback(TweenCallback fn) {
 // --- runner: creation ------------------------------------------------------------------------
 
 TweenRunner::TweenRunner(World& world)
-    : world_(world), token_(std::make_shared<detail::RunnerToken>()) {
-    token_->runner = this;
+    : world_(world) {
+    int free = -1;
+    for (int e = 0; e < detail::kMaxRunners && free < 0; ++e)
+        if (!detail::g_runners[e].runner) free = e;
+    if (free < 0) throw std::runtime_error("too many tween runners alive at once");
+    entry_ = static_cast<uint16_t>(free);
+    serial_ = detail::g_nextSerial++;
+    if (detail::g_nextSerial == 0) detail::g_nextSerial = 1;
+    detail::g_runners[entry_] = {this, serial_};
     for (auto* v : {&free_, &pending_, &normal_, &fixed_, &ended_}) v->reserve(kChunkSize);
     hookFixed_ = world_.AddFrameHook(FramePhase::FixedStep, 100, [this] {
         constexpr float dt = static_cast<float>(Time::kFixedDeltaTime);
@@ -245,7 +259,7 @@ TweenRunner::TweenRunner(World& world)
 }
 
 TweenRunner::~TweenRunner() {
-    token_->runner = nullptr;
+    detail::g_runners[entry_] = {};
     world_.RemoveFrameHook(hookFixed_);
     world_.RemoveFrameHook(hookNormal_);
     // Coroutines still waiting are left to their owners; their awaiters must not come back.
@@ -293,15 +307,21 @@ uint32_t TweenRunner::NewSlot(Kind kind, float duration, Object* target,
     h.duration = Sanitize(duration);
     h.target = target;
     h.inPending = true;
+    // Callbacks and the owner were dropped when the slot's last tween ended.
     Cold& c = C(i);
-    c = Cold{};
     c.owner = std::move(owner);
+    c.up = Vec3(0, 1, 0);
+    c.vibrato = 10;
+    c.elasticity = 1;
+    c.parent = c.firstChild = c.lastChild = c.next = c.group = kNone;
+    c.joined = c.groupStarted = false;
+    c.groupElapsed = c.groupDuration = 0;
     pending_.push_back(i);
     ++liveCount_;
     return i;
 }
 
-TweenHandle TweenRunner::HandleOf(uint32_t i) { return TweenHandle(token_, i, H(i).generation); }
+TweenHandle TweenRunner::HandleOf(uint32_t i) { return TweenHandle(entry_, serial_, i, H(i).generation); }
 
 TweenHandle TweenRunner::MakeNode(Kind kind, SceneNode* node, const Vec4& to, float seconds) {
     if (!node || node->IsDestroyed()) return {};
@@ -377,7 +397,7 @@ TweenHandle TweenRunner::MakeValue(int dims, SmallFunction<void(float*)> get,
 
 TweenSequence TweenRunner::Sequence() {
     uint32_t i = NewSlot(Kind::Sequence, 0, nullptr, nullptr);
-    return TweenSequence(token_, i, H(i).generation);
+    return TweenSequence(entry_, serial_, i, H(i).generation);
 }
 
 TweenHandle TweenRunner::DelayedCall(float seconds, TweenCallback fn, bool ignoreTimeScale) {
@@ -543,12 +563,13 @@ void TweenRunner::Start(uint32_t i) {
         float speed = h.duration;
         h.duration = speed > 0 ? Sanitize(distance / speed) : 0.0f;
     }
+    h.invDuration = h.duration > 0 ? 1.0f / h.duration : 0.0f;
     if (c.onStart) c.onStart();
 }
 
 void TweenRunner::Apply(uint32_t i, double time) {
     Hot& h = H(i);
-    float u = h.duration > 0 ? static_cast<float>(time / h.duration) : 1.0f;
+    float u = (h.duration > 0 && time < h.duration) ? static_cast<float>(time) * h.invDuration : 1.0f;
     float e = EvaluateEase(h.ease, u, h.easeA, h.easeB);
     auto* node = static_cast<SceneNode*>(h.target);
     switch (h.kind) {

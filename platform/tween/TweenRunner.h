@@ -96,11 +96,19 @@ enum class TweenEnd : uint8_t {
 using TweenCallback = SmallFunction<void()>;
 
 namespace detail {
-/// Internal identity of a runner, shared with handles so a handle that outlives its World
-/// reads as inactive instead of touching freed memory.
-struct RunnerToken {
+/// Table of live runners. A handle names its runner by table entry and serial number, so a
+/// handle that outlives its World reads as inactive instead of touching freed memory, and
+/// copying handles costs no reference counting.
+struct RunnerEntry {
     TweenRunner* runner = nullptr;
+    uint32_t serial = 0;
 };
+inline constexpr int kMaxRunners = 256;
+extern RunnerEntry g_runners[kMaxRunners];
+inline TweenRunner* ResolveRunner(uint16_t entry, uint32_t serial) {
+    const RunnerEntry& e = g_runners[entry];
+    return (serial != 0 && e.serial == serial) ? e.runner : nullptr;
+}
 }  // namespace detail
 
 /// Awaiter of a tween: `co_await handle` resumes the coroutine when the tween completes, is
@@ -170,7 +178,7 @@ public:
     TweenAwaiter Await() const;
 
     friend bool operator==(const TweenHandle& a, const TweenHandle& b) {
-        return a.token_ == b.token_ && a.index_ == b.index_ && a.generation_ == b.generation_;
+        return a.serial_ == b.serial_ && a.index_ == b.index_ && a.generation_ == b.generation_;
     }
 
     static constexpr float kUnset = __builtin_nanf("");
@@ -178,12 +186,12 @@ public:
 protected:
     friend class TweenRunner;
     friend class TweenSequence;
-    TweenHandle(std::shared_ptr<detail::RunnerToken> token, uint32_t index, uint32_t gen)
-        : token_(std::move(token)), index_(index), generation_(gen) {}
-    TweenRunner* Runner() const { return token_ ? token_->runner : nullptr; }
+    TweenHandle(uint16_t entry, uint32_t serial, uint32_t index, uint32_t gen)
+        : serial_(serial), index_(index), generation_(gen), entry_(entry) {}
+    TweenRunner* Runner() const { return detail::ResolveRunner(entry_, serial_); }
 
-    std::shared_ptr<detail::RunnerToken> token_;
-    uint32_t index_ = 0, generation_ = 0;
+    uint32_t serial_ = 0, index_ = 0, generation_ = 0;
+    uint16_t entry_ = 0;
 };
 
 /// A timeline of tweens, intervals and callbacks (see the header rules).
@@ -204,7 +212,9 @@ private:
     using TweenHandle::TweenHandle;
 };
 
-/// The tween state of one World: pooled tween slots and the two update passes.
+/// The tween state of one World: pooled tween slots and the two update passes. At most
+/// detail::kMaxRunners runners (Worlds with tweens) can be alive at once; one more throws
+/// std::runtime_error.
 class TweenRunner {
 public:
     explicit TweenRunner(World& world);
@@ -298,7 +308,7 @@ private:
         bool inPending = false;  // named in pending_
         uint8_t listed = 0;      // named in normal_ (bit 1) / fixed_ (bit 2)
         uint8_t axis = 0, dims = 0;
-        float duration = 0;
+        float duration = 0, invDuration = 0;  // invDuration set at start
         float easeA = 0, easeB = 0;
         double elapsed = 0;
         Object* target = nullptr;  // kept alive by Cold::owner
@@ -353,7 +363,8 @@ private:
     void Sweep();
 
     World& world_;
-    std::shared_ptr<detail::RunnerToken> token_;
+    uint16_t entry_ = 0;
+    uint32_t serial_ = 0;
     std::vector<std::unique_ptr<Hot[]>> hot_;
     std::vector<std::unique_ptr<Cold[]>> cold_;
     std::vector<uint32_t> free_;
