@@ -155,6 +155,8 @@ struct FinalAwaiter {
 
 template <class T, class Frames>
 class BasicPromise;
+template <class T, class Frames>
+class PromiseCommon;
 
 /// Awaits a task without rethrowing: yields its error (or none). Used by WhenAll.
 struct SettleAwaiter {
@@ -242,7 +244,7 @@ public:
     detail::TaskStateBase* StateBase() const { return s_; }
 
 private:
-    friend class detail::BasicPromise<T, Frames>;
+    friend class detail::PromiseCommon<T, Frames>;
     explicit BasicTask(State* s) : s_(s) {}
     void Reset() {
         if (s_) std::exchange(s_, nullptr)->Release();
