@@ -1,0 +1,72 @@
+#include "platform/flow/FrameStreams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+namespace eng {
+
+namespace {
+constexpr double kTolerance = 1e-6;
+}
+
+void TimerHandle::Dispose() {
+    if (cancelled_) *cancelled_ = true;
+}
+
+bool TimerHandle::Pending() const { return cancelled_ && !*cancelled_ && !alive_.expired(); }
+
+FrameStreams::FrameStreams(World& world) : world_(world) {
+    updateHook_ = world_.AddFrameHook(FramePhase::AfterUpdate, 100, [this] { RunUpdatePass(); });
+    fixedHook_ = world_.AddFrameHook(FramePhase::FixedStep, 300,
+                                     [this] { fixed_.Publish(world_.GetTime().frameCount); });
+}
+
+FrameStreams::~FrameStreams() {
+    world_.RemoveFrameHook(updateHook_);
+    world_.RemoveFrameHook(fixedHook_);
+    for (auto& t : timers_) *t.done = true;
+}
+
+TimerHandle FrameStreams::Arm(double seconds, bool realtime, std::function<void()> fn) {
+    if (!(seconds > 0)) seconds = 0;  // negative and NaN fire at the next timer pass
+    const Time& t = world_.GetTime();
+    double now = realtime ? t.unscaledTime : t.time;
+    auto done = std::make_shared<bool>(false);
+    timers_.push_back(Timer{now + seconds, realtime, done, std::move(fn)});
+    return TimerHandle(done, alive_);
+}
+
+void FrameStreams::RunUpdatePass() {
+    const Time& t = world_.GetTime();
+    update_.Publish(t.frameCount);
+    // Timers armed by a callback of this pass wait for the next one.
+    const size_t n = timers_.size();
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        Timer& tm = timers_[i];
+        if (*tm.done) {
+            any = true;
+            continue;
+        }
+        double now = tm.realtime ? t.unscaledTime : t.time;
+        if (now + kTolerance < tm.due) continue;
+        *tm.done = true;
+        any = true;
+        auto fn = std::move(tm.fn);  // timers_ may grow while it runs
+        try {
+            if (fn) fn();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("timer callback failed: ") + e.what());
+        } catch (...) {
+            Log::Error("timer callback failed");
+        }
+    }
+    if (any)
+        timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                     [](const Timer& x) { return *x.done; }),
+                      timers_.end());
+}
+
+}  // namespace eng
