@@ -12,6 +12,7 @@
 #include "platform/flow/EventStream.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "puzzle/ITouchTarget.h"
 #include "puzzle/PuzzleModel.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/tween/TweenRunner.h"
 #include "puzzle/PuzzleModel.h"
 

@@ -10,6 +10,7 @@
 #include "platform/flow/AsyncTask.h"
 #include "platform/flow/EventStream.h"
 #include "platform/scene/Component.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "puzzle/PuzzleModel.h"
 
 class InGameRootView;

@@ -43,25 +43,40 @@ bool World::HasCurrent() { return g_current != nullptr; }
 int World::AddFrameHook(FramePhase phase, int order, std::function<void()> fn) {
     int id = nextHookId_++;
     Hook h{id, phase, order, std::move(fn)};
+    if (runningHooks_) {
+        // Inserting now would shift the pass that is running; join after it.
+        pendingHooks_.push_back(std::move(h));
+        return id;
+    }
+    InsertHook(std::move(h));
+    return id;
+}
+
+void World::InsertHook(Hook h) {
     auto at = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
     hooks_.insert(at, std::move(h));
-    return id;
 }
 
 void World::RemoveFrameHook(int id) {
     for (auto& h : hooks_)
         if (h.id == id) h.dead = true;
+    for (auto& h : pendingHooks_)
+        if (h.id == id) h.dead = true;
 }
 
 void World::RunHooks(FramePhase phase) {
-    // Index loop: a hook may add hooks (they run from the next pass on).
-    size_t n = hooks_.size();
-    for (size_t i = 0; i < n && i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase || hooks_[i].dead) continue;
-        auto fn = hooks_[i].fn;  // copy: the vector may grow while it runs
-        fn();
+    // Hooks added by a hook wait in pendingHooks_ and run from the next pass on, so the
+    // vector never changes while it is walked.
+    ++runningHooks_;
+    for (auto& h : hooks_)
+        if (h.phase == phase && !h.dead) h.fn();
+    if (--runningHooks_ == 0 && !pendingHooks_.empty()) {
+        auto pending = std::move(pendingHooks_);
+        pendingHooks_.clear();
+        for (auto& h : pending)
+            if (!h.dead) InsertHook(std::move(h));
     }
 }
 

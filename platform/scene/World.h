@@ -191,6 +191,9 @@ private:
         bool dead = false;
     };
     std::vector<Hook> hooks_;
+    std::vector<Hook> pendingHooks_;  // added while hooks ran
+    int runningHooks_ = 0;
+    void InsertHook(Hook h);
     int nextHookId_ = 1;
     std::map<std::string, std::function<void(World&, Scene&)>> builders_;
     std::function<void(World&, Scene&, const std::string&)> loader_;
