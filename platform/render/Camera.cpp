@@ -1,4 +1,5 @@
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 
 #include <algorithm>
@@ -101,6 +102,7 @@ void Camera::DeclareFields(FieldList<Camera>& f) {
 void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
     registry.Register<ParticleEffect>("ParticleEffect");
+    registry.Register<MeshRenderer>("MeshRenderer");
 }
 
 }  // namespace eng
