@@ -6,18 +6,28 @@
 namespace {
 // A day at 60 frames per second is plenty for a headless run.
 constexpr long kMaxFrames = 60L * 60 * 60 * 24;
+
+bool ParseWhole(const std::string& v, unsigned long long max, unsigned long long& out) {
+    if (v.empty() || v[0] == '-' || v[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || n > max) return false;
+    out = n;
+    return true;
+}
 }  // namespace
 
 const char* CommandLineUsage() {
-    return "usage: sortpuzzle --headless --scene NAME --frames N [--content DIR]";
+    return "usage: sortpuzzle --headless --scene NAME [--seed N] [--deal \"1,1,1,2;3,3;;...\"] "
+           "[--input FILE] [--frames N] [--report FILE] [--content DIR]";
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
-                                            std::string& error) {
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
-    bool haveFrames = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // --deal's value may be empty or start with anything but "--".
         auto value = [&](const char* what) -> const std::string* {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 error = a + " needs " + what;
@@ -25,31 +35,42 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             }
             return &args[++i];
         };
+        const std::string* v = nullptr;
         if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--scene") {
-            auto v = value("a scene name");
-            if (!v) return std::nullopt;
+            if (!(v = value("a scene name"))) return std::nullopt;
             cl.scene = *v;
         } else if (a == "--content") {
-            auto v = value("a folder");
-            if (!v) return std::nullopt;
+            if (!(v = value("a folder"))) return std::nullopt;
             cl.contentDir = *v;
+        } else if (a == "--input") {
+            if (!(v = value("a file"))) return std::nullopt;
+            cl.inputFile = *v;
+        } else if (a == "--report") {
+            if (!(v = value("a file"))) return std::nullopt;
+            cl.reportFile = *v;
+        } else if (a == "--deal") {
+            if (!(v = value("a deal such as \"1,1,1,2;3,3;;4\""))) return std::nullopt;
+            cl.deal = *v;
+        } else if (a == "--seed") {
+            if (!(v = value("a number"))) return std::nullopt;
+            unsigned long long n = 0;
+            if (!ParseWhole(*v, ~0ULL, n)) {
+                error = "--seed wants a whole number from 0, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            cl.seed = n;
         } else if (a == "--frames") {
-            auto v = value("a number of frames");
-            if (!v) return std::nullopt;
-            errno = 0;
-            char* end = nullptr;
-            long n = std::strtol(v->c_str(), &end, 10);
-            if (v->empty() || *end != '\0' || errno == ERANGE || n < 0 || n > kMaxFrames) {
-                error = "--frames wants a whole number from 0 to " + std::to_string(kMaxFrames) +
-                        ", not \"" + *v + "\"";
+            if (!(v = value("a number of frames"))) return std::nullopt;
+            unsigned long long n = 0;
+            if (!ParseWhole(*v, kMaxFrames, n)) {
+                error = "--frames wants a whole number from 0 to " + std::to_string(kMaxFrames) + ", not \"" + *v + "\"";
                 return std::nullopt;
             }
             cl.frames = static_cast<int>(n);
-            haveFrames = true;
         } else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
@@ -62,10 +83,6 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (cl.scene.empty()) {
         error = "--scene NAME is required";
-        return std::nullopt;
-    }
-    if (!haveFrames) {
-        error = "--frames N is required";
         return std::nullopt;
     }
     return cl;

@@ -1,8 +1,10 @@
 #pragma once
 // The app's command line:
-//   sortpuzzle --headless --scene NAME --frames N [--content DIR]
+//   sortpuzzle --headless --scene NAME [--seed N] [--deal "1,1,1,2;3,3;;..."]
+//              [--input FILE] [--frames N] [--report FILE] [--content DIR]
 // --content overrides the SP_CONTENT_DIR setting for where content/ is.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,15 +12,18 @@
 struct CommandLine {
     bool headless = false;
     std::string scene;
-    int frames = 0;
-    std::string contentDir;  ///< empty: SP_CONTENT_DIR, else ./content
+    std::optional<int> frames;       ///< unset: last input event + 10 simulated seconds
+    std::optional<uint64_t> seed;    ///< unset: the World's default seed
+    std::optional<std::string> deal; ///< set: replaces the containers' start ids, no random deal
+    std::string inputFile;           ///< frame-stamped input events (JSON list)
+    std::string reportFile;          ///< where the JSON report goes
+    std::string contentDir;          ///< empty: SP_CONTENT_DIR, else ./content
     bool help = false;
 };
 
-/// Usage text (one line per form).
+/// Usage text.
 const char* CommandLineUsage();
 
 /// Parses the arguments after the program name; on a bad command line returns nullopt and
 /// sets `error` to one line saying what is wrong.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
-                                            std::string& error);
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);

@@ -92,6 +92,7 @@ void InGamePresenter::OnPickPieceFromContainer(PieceContainerModelPtr container)
     if (!piece) return;
     if (PieceView* view = piece->View().TryGet()) view->PickFromContainer();
     _inGameModel->SetPickPiece(piece, container);
+    onPieceMoved_.Publish({PieceMove::Kind::Lift, container});
 }
 
 void InGamePresenter::OnPutPickingPiece(PieceContainerModelPtr container) {
@@ -105,6 +106,7 @@ void InGamePresenter::OnPutPickingPiece(PieceContainerModelPtr container) {
     from->PutPiece(piece);
     _rootView->PutPieceToContainer(piece, from, true);
     _inGameModel->SetNotPickingPiece();
+    onPieceMoved_.Publish({PieceMove::Kind::Home, from});
 }
 
 void InGamePresenter::PutPiece(PieceContainerModelPtr container) {
@@ -113,6 +115,7 @@ void InGamePresenter::PutPiece(PieceContainerModelPtr container) {
     if (container->IsClear()) _onPutClearedContainer.Publish(container);
     _rootView->PutPieceToContainer(piece, container, false);
     _inGameModel->SetNotPickingPiece();
+    onPieceMoved_.Publish({PieceMove::Kind::Drop, container});
 }
 
 void InGamePresenter::CheckIsGameClear() {

@@ -22,6 +22,14 @@ public:
     /// One value each time a drop makes its target container clear, at the tap (before the
     /// piece's move starts).
     eng::EventStream<PieceContainerModelPtr>& OnPutClearedContainer() { return _onPutClearedContainer; }
+    /// What a tap did, for tools and tests (the QA harness's report).
+    struct PieceMove {
+        enum class Kind { Lift, Drop, Home } kind;
+        PieceContainerModelPtr container;  ///< source of a lift, target of a drop or a send-home
+    };
+    eng::EventStream<PieceMove>& OnPieceMoved() { return onPieceMoved_; }
+    /// Turns the random deal on or off; counts only before the level's start step.
+    void SetRandomize(bool on) { _isRandomize = on; }
     /// For tools and tests: one value each time the clear sequence starts.
     eng::EventStream<void>& OnClearStarted() { return onClearStarted_; }
 
@@ -63,6 +71,7 @@ private:
     bool _isInitializedView = false;
     eng::EventStream<PieceContainerModelPtr> _onPutClearedContainer;
     eng::EventStream<void> onClearStarted_;
+    eng::EventStream<PieceMove> onPieceMoved_;
     bool _isRandomize = false;
     int _randomizePieceColorCount = 12;
     int _randomizePieceCount = 4;

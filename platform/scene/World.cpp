@@ -375,6 +375,22 @@ void World::ReplaceActiveScene(const std::string& name) {
     auto roots = active_->Roots();
     for (auto& r : roots)
         if (!r->IsDestroyed()) r->RefreshActivation();
+    auto listeners = sceneLoadedListeners_;  // a listener may add or remove listeners
+    for (auto& [id, fn] : listeners) fn(*active_);
+}
+
+int World::AddSceneLoadedListener(std::function<void(Scene&)> fn) {
+    int id = nextHookId_++;
+    sceneLoadedListeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void World::RemoveSceneLoadedListener(int id) {
+    for (auto it = sceneLoadedListeners_.begin(); it != sceneLoadedListeners_.end(); ++it)
+        if (it->first == id) {
+            sceneLoadedListeners_.erase(it);
+            return;
+        }
 }
 
 }  // namespace eng

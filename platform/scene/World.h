@@ -93,6 +93,10 @@ public:
     Scene& ActiveScene() { return *active_; }
     const std::string& ActiveSceneName() const { return active_->Name(); }
     Scene& PersistentScene() { return *persistent_; }
+    /// Calls `fn` each time a scene has been put in place (after its Awake/OnEnable hooks,
+    /// before its first Start). Returns an id for RemoveSceneLoadedListener.
+    int AddSceneLoadedListener(std::function<void(Scene&)> fn);
+    void RemoveSceneLoadedListener(int id);
     /// Moves a root node (or the root of its tree) to the persistent scene.
     void DontDestroyOnLoad(SceneNode& node);
 
@@ -192,6 +196,7 @@ private:
     };
     std::vector<Hook> hooks_;
     std::vector<Hook> pendingHooks_;  // added while hooks ran
+    std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoadedListeners_;
     int runningHooks_ = 0;
     void InsertHook(Hook h);
     int nextHookId_ = 1;

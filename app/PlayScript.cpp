@@ -1,0 +1,98 @@
+#include "app/PlayScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text, std::string& error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = "the input file is not valid JSON";
+        return std::nullopt;
+    }
+    if (!doc.is_array()) {
+        error = "the input file must hold a JSON list of events";
+        return std::nullopt;
+    }
+    std::vector<ScriptEvent> events;
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const auto& e = doc[i];
+        std::string where = "input event " + std::to_string(i);
+        auto fail = [&](const std::string& why) {
+            error = where + ": " + why;
+            return std::nullopt;
+        };
+        if (!e.is_object()) return fail("must be an object");
+        ScriptEvent ev;
+        if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 1 ||
+            e["frame"].get<long long>() > INT_MAX)
+            return fail("needs \"frame\": a whole number from 1");
+        ev.frame = e["frame"].get<int>();
+        int actions = 0;
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            const std::string& k = it.key();
+            if (k == "frame") continue;
+            ++actions;
+            if (k == "key") {
+                if (!it->is_string() || (ev.key = eng::KeyFromName(it->get<std::string>())) == eng::Key::None)
+                    return fail("\"key\" must name a key such as \"S\"");
+                ev.kind = ScriptEvent::Kind::Key;
+            } else if (k == "tap") {
+                if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > INT_MAX)
+                    return fail("\"tap\" must be a container number from 1");
+                ev.kind = ScriptEvent::Kind::Tap;
+                ev.container = it->get<int>();
+            } else if (k == "touch") {
+                if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+                    return fail("\"touch\" must be [x, y] in screen pixels");
+                ev.kind = ScriptEvent::Kind::Touch;
+                ev.point = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+            } else if (k == "button") {
+                if (!it->is_string() || it->get<std::string>().empty()) return fail("\"button\" must be a button's name");
+                ev.kind = ScriptEvent::Kind::Button;
+                ev.button = it->get<std::string>();
+            } else {
+                return fail("unknown key \"" + k + "\"");
+            }
+        }
+        if (actions != 1) return fail("needs exactly one of \"key\", \"tap\", \"touch\", \"button\"");
+        events.push_back(ev);
+    }
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    return events;
+}
+
+std::optional<std::vector<std::vector<int>>> ParseDeal(const std::string& text, std::string& error) {
+    std::vector<std::vector<int>> deal;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find(';', start);
+        std::string field = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::vector<int> ids;
+        if (!field.empty()) {
+            size_t s = 0;
+            while (true) {
+                size_t e = field.find(',', s);
+                std::string id = field.substr(s, e == std::string::npos ? std::string::npos : e - s);
+                errno = 0;
+                char* stop = nullptr;
+                long v = std::strtol(id.c_str(), &stop, 10);
+                if (id.empty() || *stop != '\0' || errno == ERANGE || v < 1 || v > INT_MAX) {
+                    error = "--deal: container " + std::to_string(deal.size() + 1) + ": \"" + id +
+                            "\" is not a type id (a whole number from 1)";
+                    return std::nullopt;
+                }
+                ids.push_back(static_cast<int>(v));
+                if (e == std::string::npos) break;
+                s = e + 1;
+            }
+        }
+        deal.push_back(std::move(ids));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return deal;
+}
