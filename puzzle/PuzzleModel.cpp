@@ -7,7 +7,7 @@ namespace Brisk::SortPuzzle {
 
 void PieceModel::Setup(int typeId) {
     SetTypeId(typeId);
-    view_->Setup(shared_from_this());
+    if (PieceView* view = view_.TryGet()) view->Setup(shared_from_this());
 }
 
 bool PieceContainerModel::IsClear() const {
@@ -20,7 +20,8 @@ bool PieceContainerModel::IsClear() const {
 
 void PieceContainerModel::Setup(int maxPieceCount) {
     maxPieceCount_ = maxPieceCount;
-    PieceContainerView* view = view_.Get();
+    PieceContainerView* view = view_.TryGet();
+    if (!view) return;  // a container nobody shows has no closing effect to start
     std::weak_ptr<PieceContainerModel> self = weak_from_this();
     eng::Handle<PieceContainerView> viewHandle = view_;
     // Bound to the view: a destroyed view never calls back into the model.

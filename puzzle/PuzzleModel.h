@@ -36,7 +36,7 @@ public:
     int TypeId() const override { return typeId_; }
     eng::Handle<PieceView> View() const final { return view_; }
     void SetView(eng::Handle<PieceView> view) final { view_ = std::move(view); }
-    /// Sets the type id, then asks the view (which must be set) to build the piece's look.
+    /// Sets the type id, then asks the view to build the piece's look (when there is a view).
     void Setup(int typeId) override;
 
 protected:
@@ -76,7 +76,8 @@ public:
     eng::Handle<PieceContainerView> View() const final { return view_; }
     void SetView(eng::Handle<PieceContainerView> view) final { view_ = std::move(view); }
     /// Stores the capacity and, for as long as the view lives, starts the view's closing effect
-    /// whenever a piece lands in it while the container is clear. The view must be set first.
+    /// whenever a piece lands in it while the container is clear. Set the view first: without
+    /// one only the capacity is stored.
     void Setup(int maxPieceCount) override;
     PieceModelPtr RemoveTop() override;
     void PutPiece(PieceModelPtr piece) final;

@@ -1,0 +1,103 @@
+#include "app/HeadlessSession.h"
+
+#include "app/SampleComponents.h"
+#include "board/InGameRootView.h"
+#include "effects/opening/OpeningEffectTypes.h"
+#include "framework/FrameworkTypes.h"
+#include "platform/EngineTypes.h"
+#include "platform/render/Camera.h"
+#include "platform/serialize/SceneFiles.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiService.h"
+#include "puzzle/GlobalInspector.h"
+#include "puzzle/InGamePresenter.h"
+#include "puzzle/PuzzleTypes.h"
+
+void RegisterGameComponents() {
+    auto& r = eng::ComponentRegistry::Global();
+    eng::RegisterEngineComponents(r);
+    RegisterFrameworkComponents(r);
+    RegisterPuzzleComponents(r);
+    RegisterOpeningEffectComponents(r);
+    RegisterSampleComponents(r);
+}
+
+HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64_t> seed, std::optional<Deal> deal)
+    : world_(std::make_unique<eng::World>()), driver_(*world_, kFramesPerSecond), deal_(std::move(deal)) {
+    RegisterGameComponents();
+    driver_.SetScreenSize(640, 1136);
+    if (seed) driver_.SetSeed(*seed);
+    eng::InstallSceneFiles(*world_, store);
+    recorder_ = std::make_unique<PlayRecorder>(*world_);
+    if (deal_) world_->AddSceneLoadedListener([this](eng::Scene&) { ApplyDeal(); });
+}
+
+HeadlessSession::~HeadlessSession() {
+    recorder_.reset();
+    world_.reset();
+}
+
+void HeadlessSession::Load(const std::string& scene) { world_->LoadSceneNow(scene); }
+
+void HeadlessSession::ApplyDeal() {
+    eng::World& world = *world_;
+    auto* root = world.FindFirstObjectOfType<InGameRootView>();
+    auto* presenter = world.FindFirstObjectOfType<Brisk::SortPuzzle::InGamePresenter>();
+    if (!root || !presenter) throw SessionError("--deal: scene \"" + world.ActiveSceneName() + "\" has no board");
+    const Deal& deal = *deal_;
+    if (deal.size() > root->Containers.size())
+        throw SessionError("--deal names " + std::to_string(deal.size()) + " containers but scene \"" +
+                           world.ActiveSceneName() + "\" has " + std::to_string(root->Containers.size()));
+    const auto& looks = Brisk::SortPuzzle::GlobalInspector::Values().PieceViewModels;
+    for (size_t i = 0; i < deal.size(); ++i) {
+        PieceContainerView* view = root->Containers[i].TryGet();
+        if (!view) throw SessionError("--deal: container " + std::to_string(i + 1) + " is missing in the scene");
+        if (deal[i].size() > view->PiecePutPositions.size())
+            throw SessionError("--deal gives container " + std::to_string(i + 1) + " " +
+                               std::to_string(deal[i].size()) + " pieces but it has " +
+                               std::to_string(view->PiecePutPositions.size()) + " put positions");
+        for (int id : deal[i])
+            if (static_cast<size_t>(id) > looks.size())
+                throw SessionError("--deal: type id " + std::to_string(id) + " has no piece look (the scene has " +
+                                   std::to_string(looks.size()) + ")");
+    }
+    for (size_t i = 0; i < deal.size(); ++i) root->Containers[i]->InitPieceIds = deal[i];
+    presenter->SetRandomize(false);
+}
+
+void HeadlessSession::Inject(const ScriptEvent& e) {
+    eng::World& world = *world_;
+    std::string where = "input event at frame " + std::to_string(e.frame) + ": ";
+    switch (e.kind) {
+        case ScriptEvent::Kind::Key: driver_.PressKey(e.key); break;
+        case ScriptEvent::Kind::Touch: driver_.Tap(e.point); break;
+        case ScriptEvent::Kind::Tap: {
+            auto* root = world.FindFirstObjectOfType<InGameRootView>();
+            if (!root || e.container > static_cast<int>(root->Containers.size()))
+                throw SessionError(where + "there is no container " + std::to_string(e.container));
+            PieceContainerView* view = root->Containers[static_cast<size_t>(e.container - 1)].TryGet();
+            eng::Camera* camera = eng::Camera::Main();
+            if (!view || !camera)
+                throw SessionError(where + "container " + std::to_string(e.container) + " cannot be seen");
+            eng::Vec3 p = camera->WorldToScreenPoint(view->Node().Position());
+            driver_.Tap({p.x, p.y});
+            break;
+        }
+        case ScriptEvent::Kind::Button: {
+            eng::Button* button = world.Service<eng::UiService>().FindButton(e.button);
+            auto centre = button ? eng::UiService::ScreenCenter(*button) : std::nullopt;
+            if (!centre) throw SessionError(where + "no active button named \"" + e.button + "\"");
+            driver_.Tap(*centre);
+            break;
+        }
+    }
+}
+
+void HeadlessSession::Play(const std::vector<ScriptEvent>& script, int lastFrame) {
+    size_t next = 0;
+    while (next < script.size() && script[next].frame <= world_->GetTime().frameCount) ++next;  // already past
+    for (int64_t frame = world_->GetTime().frameCount + 1; frame <= lastFrame; ++frame) {
+        for (; next < script.size() && script[next].frame == frame; ++next) Inject(script[next]);
+        Step();
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// One headless game session: a World at 60 frames a second on the 640 x 1136 design screen,
+// scene files from content/, an optional fixed deal, the QA recorder and scripted input.
+// The app's --headless mode and the scene-level tests both run through it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/PlayRecorder.h"
+#include "app/PlayScript.h"
+#include "platform/backends/headless/HeadlessDriver.h"
+#include "platform/storage/ResourceStore.h"
+
+/// A deal, a script event or a scene that the session cannot use.
+class SessionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using Deal = std::vector<std::vector<int>>;
+
+class HeadlessSession {
+public:
+    static constexpr double kFramesPerSecond = 60;
+
+    /// `deal` replaces the containers' start ids in board order on every load of a scene
+    /// (lengths included; containers it does not name keep the scene's) and turns the random
+    /// deal off.
+    explicit HeadlessSession(eng::ResourceStore& store, std::optional<uint64_t> seed = {},
+                             std::optional<Deal> deal = {});
+    ~HeadlessSession();
+
+    /// Loads a scene now (throws eng::SceneLoadError or SessionError).
+    void Load(const std::string& scene);
+    /// Injects one script event for the coming frame (throws SessionError).
+    void Inject(const ScriptEvent& e);
+    /// Runs one frame / n frames.
+    void Step() { driver_.Step(); }
+    void Run(int frames) { driver_.Run(frames); }
+    /// Plays `script` from the current frame on: each event goes in before the frame that
+    /// carries its number (World frame count + 1 is the next frame), then runs until `lastFrame`.
+    void Play(const std::vector<ScriptEvent>& script, int lastFrame);
+
+    eng::World& World() { return *world_; }
+    eng::headless::HeadlessDriver& Driver() { return driver_; }
+    PlayRecorder& Recorder() { return *recorder_; }
+
+private:
+    void ApplyDeal();
+
+    std::unique_ptr<eng::World> world_;
+    eng::headless::HeadlessDriver driver_;
+    std::unique_ptr<PlayRecorder> recorder_;
+    std::optional<Deal> deal_;
+};
+
+/// Registers every component type the game's scenes use (once per process is enough).
+void RegisterGameComponents();
