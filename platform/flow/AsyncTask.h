@@ -332,8 +332,7 @@ struct SchedulerWait {
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(coro::coroutine_handle<> h) const {
-        TaskScheduler& s = TaskScheduler::Current();
-        s.Add(clock, s.Now(clock) + amount, h);
+        TaskScheduler::Current().Add(clock, amount, h);
     }
     void await_resume() const noexcept {}
 };

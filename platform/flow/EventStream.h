@@ -66,24 +66,33 @@ public:
 
     uint64_t Add(Fn fn) {
         uint64_t id = nextId_++;
-        (depth_ > 0 ? added_ : slots_).push_back(Slot{id, std::move(fn), {}, nullptr, false});
+        if (depth_ > 0) {
+            added_.push_back(Slot{std::move(fn), false, false, id, nullptr, {}});
+            settle_ = true;
+        } else {
+            slots_.push_back(Slot{std::move(fn), false, false, id, nullptr, {}});
+        }
         return id;
     }
 
+#if defined(__GNUC__)
+    [[gnu::always_inline]]
+#endif
     void Publish(const T& v) {
         ++depth_;
         Guard guard{this};
         // Slots never move during a publication: additions wait in added_ and erasure waits
-        // for the guard, so `s` stays valid while its function runs.
-        const size_t n = slots_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Slot& s = slots_[i];
-            if (s.dead) continue;
-            if (s.ownerRaw && (s.owner.expired() || s.ownerRaw->IsDestroyed())) {
-                Kill(s);
-                continue;
+        // for the outermost publication to end, so the pointers stay valid while a subscriber
+        // runs (even one that destroys the stream: the core then keeps itself alive).
+        for (Slot *s = slots_.data(), *e = s + slots_.size(); s != e; ++s) {
+            if (s->special) [[unlikely]] {
+                if (s->dead) continue;
+                if (s->owner.expired() || s->ownerRaw->IsDestroyed()) {
+                    Kill(*s);
+                    continue;
+                }
             }
-            s.fn(v);
+            s->fn(v);
         }
     }
 
@@ -102,6 +111,7 @@ public:
         if (Slot* s = Find(id); s && !s->dead) {
             s->owner = std::move(owner);
             s->ownerRaw = raw;
+            s->special = true;
         }
     }
 
@@ -117,21 +127,25 @@ public:
     /// The stream object went away while this core is publishing: keep the core alive until
     /// the outermost publication ends.
     void KeepAliveUntilIdle(std::shared_ptr<StreamCore> self) {
-        if (depth_ > 0) selfWhilePublishing_ = std::move(self);
+        if (depth_ > 0) {
+            selfWhilePublishing_ = std::move(self);
+            settle_ = true;
+        }
     }
 
 private:
     struct Slot {
-        uint64_t id;
         Fn fn;
-        std::weak_ptr<const Object> owner;
-        const Object* ownerRaw;  // set when bound; only read while `owner` is unexpired
+        bool special;  // dead or bound: the publication loop looks closer
         bool dead;
+        uint64_t id;
+        const Object* ownerRaw;  // set when bound; only read while `owner` is unexpired
+        std::weak_ptr<const Object> owner;
     };
     struct Guard {
         StreamCore* c;
         ~Guard() {
-            if (--c->depth_ == 0) {
+            if (--c->depth_ == 0 && c->settle_) [[unlikely]] {
                 c->Settle();
                 auto keep = std::move(c->selfWhilePublishing_);  // may free c: last step
             }
@@ -140,6 +154,8 @@ private:
 
     void Kill(Slot& s) {
         s.dead = true;
+        s.special = true;
+        settle_ = true;
         ++dead_;
     }
     // Ids grow monotonically and both vectors keep insertion order: binary search.
@@ -152,6 +168,7 @@ private:
         return nullptr;
     }
     void Settle() {
+        settle_ = false;
         if (dead_ > 0) {
             slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
                                         [](const Slot& s) { return s.dead; }),
@@ -170,6 +187,7 @@ private:
     std::vector<Slot> slots_, added_;
     std::shared_ptr<StreamCore> selfWhilePublishing_;
     int depth_ = 0;
+    bool settle_ = false;  // dead slots, additions or a pending self-release await Settle
     size_t dead_ = 0;
     uint64_t nextId_ = 1;
 };
