@@ -66,7 +66,7 @@ public:
 
     uint64_t Add(Fn fn) {
         uint64_t id = nextId_++;
-        if (depth_ > 0) {
+        if (publishing_) {
             added_.push_back(Slot{std::move(fn), false, false, id, nullptr, {}});
             settle_ = true;
         } else {
@@ -79,27 +79,22 @@ public:
     [[gnu::always_inline]]
 #endif
     void Publish(const T& v) {
-        ++depth_;
-        Guard guard{this};
-        // Slots never move during a publication: additions wait in added_ and erasure waits
-        // for the outermost publication to end, so the pointers stay valid while a subscriber
-        // runs (even one that destroys the stream: the core then keeps itself alive).
-        for (Slot *s = slots_.data(), *e = s + slots_.size(); s != e; ++s) {
-            if (s->special) [[unlikely]] {
-                if (s->dead) continue;
-                if (s->owner.expired() || s->ownerRaw->IsDestroyed()) {
-                    Kill(*s);
-                    continue;
-                }
-            }
-            s->fn(v);
+        // Only the outermost publication settles (sweeps dead slots, appends additions). The
+        // flag is set and cleared with constants, so back-to-back publications carry no data
+        // dependency through it.
+        if (publishing_) {
+            RunSlots(v);
+            return;
         }
+        publishing_ = true;
+        OuterGuard guard{this};
+        RunSlots(v);
     }
 
     void Dispose(uint64_t id) override {
         if (Slot* s = Find(id); s && !s->dead) {
             Kill(*s);
-            if (depth_ == 0) Settle();
+            if (!publishing_) Settle();
         }
     }
     bool IsActive(uint64_t id) const override {
@@ -127,7 +122,7 @@ public:
     /// The stream object went away while this core is publishing: keep the core alive until
     /// the outermost publication ends.
     void KeepAliveUntilIdle(std::shared_ptr<StreamCore> self) {
-        if (depth_ > 0) {
+        if (publishing_) {
             selfWhilePublishing_ = std::move(self);
             settle_ = true;
         }
@@ -142,15 +137,32 @@ private:
         const Object* ownerRaw;  // set when bound; only read while `owner` is unexpired
         std::weak_ptr<const Object> owner;
     };
-    struct Guard {
+    struct OuterGuard {
         StreamCore* c;
-        ~Guard() {
-            if (--c->depth_ == 0 && c->settle_) [[unlikely]] {
+        ~OuterGuard() {
+            c->publishing_ = false;
+            if (c->settle_) [[unlikely]] {
                 c->Settle();
                 auto keep = std::move(c->selfWhilePublishing_);  // may free c: last step
             }
         }
     };
+
+    // Slots never move during a publication: additions wait in added_ and erasure waits for
+    // the outermost publication to end, so the pointers stay valid while a subscriber runs
+    // (even one that destroys the stream: the core then keeps itself alive).
+    void RunSlots(const T& v) {
+        for (Slot *s = slots_.data(), *e = s + slots_.size(); s != e; ++s) {
+            if (s->special) [[unlikely]] {
+                if (s->dead) continue;
+                if (s->owner.expired() || s->ownerRaw->IsDestroyed()) {
+                    Kill(*s);
+                    continue;
+                }
+            }
+            s->fn(v);
+        }
+    }
 
     void Kill(Slot& s) {
         s.dead = true;
@@ -186,7 +198,7 @@ private:
 
     std::vector<Slot> slots_, added_;
     std::shared_ptr<StreamCore> selfWhilePublishing_;
-    int depth_ = 0;
+    bool publishing_ = false;
     bool settle_ = false;  // dead slots, additions or a pending self-release await Settle
     size_t dead_ = 0;
     uint64_t nextId_ = 1;
