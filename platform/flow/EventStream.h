@@ -269,7 +269,7 @@ template <class T, class Pred>
 class FilteredStream;
 
 /// A multicast stream of T (see the rules at the top of this file). Movable, not copyable;
-/// subscriptions follow a moved stream.
+/// subscriptions follow a moved stream, and the moved-from one starts empty.
 template <class T>
 class EventStream {
 public:
@@ -289,12 +289,17 @@ public:
     ~EventStream() { Release(); }
 
     /// Calls every live subscriber with `v`, in subscription order, before returning.
-    void Publish(const T& v) { core_->Publish(v); }
+    /// A moved-from stream has no subscribers: publishing to it does nothing.
+    void Publish(const T& v) {
+        if (core_) [[likely]]
+            core_->Publish(v);
+    }
 
     /// Adds a subscriber: a callable taking `const T&`, or taking nothing.
     template <class F>
     Subscription Subscribe(F&& fn) {
         using D = std::decay_t<F>;
+        if (!core_) core_ = std::make_shared<detail::StreamCore<T>>();  // reused after a move
         if constexpr (std::is_invocable_v<D&, const T&>) {
             return Make(core_->Add(typename detail::StreamCore<T>::Fn(std::forward<F>(fn))));
         } else {

@@ -193,3 +193,21 @@ TEST(FrameStreams, TimerArmedByATimerWaitsForTheNextFrame) {
     driver.Run(3);
     EXPECT_EQ(fired, (std::vector<int64_t>{1, 2}));
 }
+
+TEST(FrameStreams, AFailingSubscriberIsLoggedAndTheFrameGoesOn) {
+    World world;
+    headless::HeadlessDriver driver(world, 10.0);
+    LogCapture log;
+    int frames = 0, timers = 0;
+    EveryUpdate().Subscribe([](int64_t f) {
+        if (f == 1) throw std::runtime_error("bad subscriber");
+    });
+    EveryUpdate().Subscribe([&] { ++frames; });
+    Timer(0.0, [] { throw std::runtime_error("bad timer"); });
+    Timer(0.0, [&] { ++timers; });
+    driver.Run(2);
+    EXPECT_TRUE(log.Contains("bad subscriber"));
+    EXPECT_TRUE(log.Contains("bad timer"));
+    EXPECT_EQ(frames, 1);  // frame 1's publication stopped at the failing subscriber
+    EXPECT_EQ(timers, 1);
+}
