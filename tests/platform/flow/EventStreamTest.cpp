@@ -101,6 +101,22 @@ TEST(EventStream, StreamDestroyedByItsOwnSubscriberAndTokensOutlivingIt) {
     first.Dispose();  // harmless
 }
 
+TEST(EventStream, ScopedSubscriptionDisposesAtScopeEndAndOnReassignment) {
+    EventStream<int> s;
+    int a = 0, b = 0;
+    {
+        ScopedSubscription scoped = s.Subscribe([&] { ++a; });
+        ScopedSubscription moved = std::move(scoped);  // the moved-from one owns nothing
+        s.Publish(1);
+        moved = s.Subscribe([&] { ++b; });  // replaces (and disposes) the first
+        s.Publish(2);
+    }
+    s.Publish(3);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(s.SubscriberCount(), 0u);
+}
+
 TEST(EventStream, WhereFiltersAndChains) {
     EventStream<int> s;
     std::vector<int> got;
