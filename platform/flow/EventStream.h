@@ -66,7 +66,7 @@ public:
 
     uint64_t Add(Fn fn) {
         uint64_t id = nextId_++;
-        if (publishing_) {
+        if (depth_ > 0) {
             added_.push_back(Slot{std::move(fn), false, false, id, nullptr, {}});
             settle_ = true;
         } else {
@@ -79,22 +79,15 @@ public:
     [[gnu::always_inline]]
 #endif
     void Publish(const T& v) {
-        // Only the outermost publication settles (sweeps dead slots, appends additions). The
-        // flag is set and cleared with constants, so back-to-back publications carry no data
-        // dependency through it.
-        if (publishing_) {
-            RunSlots(v);
-            return;
-        }
-        publishing_ = true;
-        OuterGuard guard{this};
+        ++depth_;
+        DepthGuard guard{this};
         RunSlots(v);
     }
 
     void Dispose(uint64_t id) override {
         if (Slot* s = Find(id); s && !s->dead) {
             Kill(*s);
-            if (!publishing_) Settle();
+            if (depth_ == 0) Settle();
         }
     }
     bool IsActive(uint64_t id) const override {
@@ -122,7 +115,7 @@ public:
     /// The stream object went away while this core is publishing: keep the core alive until
     /// the outermost publication ends.
     void KeepAliveUntilIdle(std::shared_ptr<StreamCore> self) {
-        if (publishing_) {
+        if (depth_ > 0) {
             selfWhilePublishing_ = std::move(self);
             settle_ = true;
         }
@@ -137,11 +130,12 @@ private:
         const Object* ownerRaw;  // set when bound; only read while `owner` is unexpired
         std::weak_ptr<const Object> owner;
     };
-    struct OuterGuard {
+    // Only the outermost publication settles (sweeps dead slots, appends additions), and
+    // only when something asked for it: one flag, so the common path stays a few instructions.
+    struct DepthGuard {
         StreamCore* c;
-        ~OuterGuard() {
-            c->publishing_ = false;
-            if (c->settle_) [[unlikely]] {
+        ~DepthGuard() {
+            if (--c->depth_ == 0 && c->settle_) [[unlikely]] {
                 c->Settle();
                 auto keep = std::move(c->selfWhilePublishing_);  // may free c: last step
             }
@@ -198,7 +192,7 @@ private:
 
     std::vector<Slot> slots_, added_;
     std::shared_ptr<StreamCore> selfWhilePublishing_;
-    bool publishing_ = false;
+    int depth_ = 0;  // nesting of publications in progress
     bool settle_ = false;  // dead slots, additions or a pending self-release await Settle
     size_t dead_ = 0;
     uint64_t nextId_ = 1;
