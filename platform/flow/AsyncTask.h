@@ -3,6 +3,9 @@
 // effects, orders and opening animations of the game are tasks that await delays, frames,
 // tweens and each other.
 //
+// Names: AsyncTask is the task without a result, Task<T> the one with a result of type T
+// (C++ cannot give a class and a class template the same name).
+//
 // Rules:
 //  - A coroutine returning AsyncTask (= Task<void>) or Task<T> starts eagerly: the caller
 //    runs its body up to the first suspension, then gets the task back. A body with no
@@ -10,7 +13,7 @@
 //  - Delay(ms) waits `ms` milliseconds of scaled game time counted on the update step:
 //    the task resumes in the continuation pass (FramePhase::AfterUpdate order 200) of the
 //    first frame whose Time::time is at least the time of the frame it started waiting in
-//    plus ms / 1000. Delay(1000) awaited before the first frame resumes in the frame that
+//    plus ms / 1000 (within a microsecond). Delay(1000) awaited before the first frame resumes in the frame that
 //    reaches 1.0 s; a time scale of 0.5 doubles that, a time scale of 0 holds it.
 //    DelayRealtime(ms) counts unscaled time the same way.
 //  - Delay(0) (and a negative delay, taken as 0) still suspends: awaited before the
@@ -26,10 +29,12 @@
 //  - An exception escaping a task's body ends it and fails the task. A failure nobody reads
 //    (no awaiter, no GetResult) is reported once to the task error hook (SetTaskErrorHook;
 //    by default the engine log) when the last handle goes: at once for a task started
-//    fire-and-forget with Forget(). Task is [[nodiscard]]: ignoring one is a compile error,
-//    write `.Forget()`.
+//    fire-and-forget with Forget(). Task is [[nodiscard]], so discarding one unnoticed is a
+//    warning (an error in our builds): write `.Forget()`.
 //  - The promise accepts any standard awaiter (there is no await_transform): libraries such
-//    as the tweens provide their own.
+//    as the tweens provide their own. Such an awaiter resumes the handle it keeps once, from
+//    the frame loop; if its library is torn down first (World destruction) it destroys the
+//    handle instead of resuming it, so no game code runs inside a half-destroyed World.
 //  - Lifetime: a task's coroutine frame lives until its body ends (or it is destroyed while
 //    suspended); the task's result lives as long as any Task handle. Take what the sequence
 //    works on as parameters by value (Ref<T> keeps the object alive; use after the engine
@@ -332,8 +337,7 @@ struct SchedulerWait {
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(coro::coroutine_handle<> h) const {
-        TaskScheduler& s = TaskScheduler::Current();
-        s.Add(clock, s.Now(clock) + amount, h);
+        TaskScheduler::Current().Add(clock, amount, h);
     }
     void await_resume() const noexcept {}
 };

@@ -66,25 +66,22 @@ public:
 
     uint64_t Add(Fn fn) {
         uint64_t id = nextId_++;
-        (depth_ > 0 ? added_ : slots_).push_back(Slot{id, std::move(fn), {}, nullptr, false});
+        if (depth_ > 0) {
+            added_.push_back(Slot{std::move(fn), false, false, id, nullptr, {}});
+            settle_ = true;
+        } else {
+            slots_.push_back(Slot{std::move(fn), false, false, id, nullptr, {}});
+        }
         return id;
     }
 
+#if defined(__GNUC__)
+    [[gnu::always_inline]]
+#endif
     void Publish(const T& v) {
         ++depth_;
-        Guard guard{this};
-        // Slots never move during a publication: additions wait in added_ and erasure waits
-        // for the guard, so `s` stays valid while its function runs.
-        const size_t n = slots_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Slot& s = slots_[i];
-            if (s.dead) continue;
-            if (s.ownerRaw && (s.owner.expired() || s.ownerRaw->IsDestroyed())) {
-                Kill(s);
-                continue;
-            }
-            s.fn(v);
-        }
+        DepthGuard guard{this};
+        RunSlots(v);
     }
 
     void Dispose(uint64_t id) override {
@@ -102,6 +99,7 @@ public:
         if (Slot* s = Find(id); s && !s->dead) {
             s->owner = std::move(owner);
             s->ownerRaw = raw;
+            s->special = true;
         }
     }
 
@@ -117,29 +115,53 @@ public:
     /// The stream object went away while this core is publishing: keep the core alive until
     /// the outermost publication ends.
     void KeepAliveUntilIdle(std::shared_ptr<StreamCore> self) {
-        if (depth_ > 0) selfWhilePublishing_ = std::move(self);
+        if (depth_ > 0) {
+            selfWhilePublishing_ = std::move(self);
+            settle_ = true;
+        }
     }
 
 private:
     struct Slot {
-        uint64_t id;
         Fn fn;
-        std::weak_ptr<const Object> owner;
-        const Object* ownerRaw;  // set when bound; only read while `owner` is unexpired
+        bool special;  // dead or bound: the publication loop looks closer
         bool dead;
+        uint64_t id;
+        const Object* ownerRaw;  // set when bound; only read while `owner` is unexpired
+        std::weak_ptr<const Object> owner;
     };
-    struct Guard {
+    // Only the outermost publication settles (sweeps dead slots, appends additions), and
+    // only when something asked for it: one flag, so the common path stays a few instructions.
+    struct DepthGuard {
         StreamCore* c;
-        ~Guard() {
-            if (--c->depth_ == 0) {
+        ~DepthGuard() {
+            if (--c->depth_ == 0 && c->settle_) [[unlikely]] {
                 c->Settle();
                 auto keep = std::move(c->selfWhilePublishing_);  // may free c: last step
             }
         }
     };
 
+    // Slots never move during a publication: additions wait in added_ and erasure waits for
+    // the outermost publication to end, so the pointers stay valid while a subscriber runs
+    // (even one that destroys the stream: the core then keeps itself alive).
+    void RunSlots(const T& v) {
+        for (Slot *s = slots_.data(), *e = s + slots_.size(); s != e; ++s) {
+            if (s->special) [[unlikely]] {
+                if (s->dead) continue;
+                if (s->owner.expired() || s->ownerRaw->IsDestroyed()) {
+                    Kill(*s);
+                    continue;
+                }
+            }
+            s->fn(v);
+        }
+    }
+
     void Kill(Slot& s) {
         s.dead = true;
+        s.special = true;
+        settle_ = true;
         ++dead_;
     }
     // Ids grow monotonically and both vectors keep insertion order: binary search.
@@ -152,6 +174,7 @@ private:
         return nullptr;
     }
     void Settle() {
+        settle_ = false;
         if (dead_ > 0) {
             slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
                                         [](const Slot& s) { return s.dead; }),
@@ -169,7 +192,8 @@ private:
 
     std::vector<Slot> slots_, added_;
     std::shared_ptr<StreamCore> selfWhilePublishing_;
-    int depth_ = 0;
+    int depth_ = 0;  // nesting of publications in progress
+    bool settle_ = false;  // dead slots, additions or a pending self-release await Settle
     size_t dead_ = 0;
     uint64_t nextId_ = 1;
 };
@@ -239,7 +263,7 @@ template <class T, class Pred>
 class FilteredStream;
 
 /// A multicast stream of T (see the rules at the top of this file). Movable, not copyable;
-/// subscriptions follow a moved stream.
+/// subscriptions follow a moved stream, and the moved-from one starts empty.
 template <class T>
 class EventStream {
 public:
@@ -259,12 +283,17 @@ public:
     ~EventStream() { Release(); }
 
     /// Calls every live subscriber with `v`, in subscription order, before returning.
-    void Publish(const T& v) { core_->Publish(v); }
+    /// A moved-from stream has no subscribers: publishing to it does nothing.
+    void Publish(const T& v) {
+        if (core_) [[likely]]
+            core_->Publish(v);
+    }
 
     /// Adds a subscriber: a callable taking `const T&`, or taking nothing.
     template <class F>
     Subscription Subscribe(F&& fn) {
         using D = std::decay_t<F>;
+        if (!core_) core_ = std::make_shared<detail::StreamCore<T>>();  // reused after a move
         if constexpr (std::is_invocable_v<D&, const T&>) {
             return Make(core_->Add(typename detail::StreamCore<T>::Fn(std::forward<F>(fn))));
         } else {

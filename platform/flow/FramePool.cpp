@@ -1,5 +1,6 @@
 #include "platform/flow/FramePool.h"
 
+#include <algorithm>
 #include <new>
 
 namespace eng {
@@ -9,8 +10,14 @@ constexpr std::size_t kClasses = FramePool::kMaxPooled / FramePool::kGranule;
 struct FreeBlock {
     FreeBlock* next;
 };
+struct Chunk {
+    Chunk* next;
+};
+constexpr std::size_t kChunkHeader = 64;  // keeps blocks 64-byte aligned
+constexpr std::size_t kChunkBytes = 16384;
 struct PoolState {
     FreeBlock* heads[kClasses] = {};
+    Chunk* chunks = nullptr;
     std::size_t outstanding = 0;
 };
 PoolState& State() {
@@ -29,7 +36,21 @@ void* FramePool::Allocate(std::size_t size) {
         s.heads[c] = b->next;
         return b;
     }
-    return ::operator new((c + 1) * kGranule);
+    // Carve a whole chunk: frames made together sit together, which keeps a pass over many
+    // waiting tasks in cache.
+    const std::size_t block = (c + 1) * kGranule;
+    const std::size_t count = std::max<std::size_t>(4, kChunkBytes / block);
+    auto* raw = static_cast<unsigned char*>(::operator new(kChunkHeader + block * count));
+    auto* chunk = reinterpret_cast<Chunk*>(raw);
+    chunk->next = s.chunks;
+    s.chunks = chunk;
+    unsigned char* first = raw + kChunkHeader;
+    for (std::size_t i = count; i-- > 1;) {
+        auto* b = reinterpret_cast<FreeBlock*>(first + i * block);
+        b->next = s.heads[c];
+        s.heads[c] = b;
+    }
+    return first;
 }
 
 void FramePool::Free(void* p, std::size_t size) noexcept {
@@ -48,12 +69,11 @@ void FramePool::Free(void* p, std::size_t size) noexcept {
 
 void FramePool::Trim() noexcept {
     PoolState& s = State();
-    for (auto& h : s.heads) {
-        while (h) {
-            FreeBlock* n = h->next;
-            ::operator delete(h);
-            h = n;
-        }
+    if (s.outstanding != 0) return;  // blocks of every chunk may still be in use
+    for (auto& h : s.heads) h = nullptr;
+    while (Chunk* c = s.chunks) {
+        s.chunks = c->next;
+        ::operator delete(c);
     }
 }
 

@@ -9,7 +9,20 @@ namespace eng {
 
 namespace {
 constexpr double kTolerance = 1e-6;
+
+// The frame loop is the publisher here: a failing subscriber is logged, and the frame (and
+// the next publications) go on.
+template <class F>
+void Guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " failed: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + " failed");
+    }
 }
+}  // namespace
 
 void TimerHandle::Dispose() {
     if (cancelled_) *cancelled_ = true;
@@ -19,8 +32,9 @@ bool TimerHandle::Pending() const { return cancelled_ && !*cancelled_ && !alive_
 
 FrameStreams::FrameStreams(World& world) : world_(world) {
     updateHook_ = world_.AddFrameHook(FramePhase::AfterUpdate, 100, [this] { RunUpdatePass(); });
-    fixedHook_ = world_.AddFrameHook(FramePhase::FixedStep, 300,
-                                     [this] { fixed_.Publish(world_.GetTime().frameCount); });
+    fixedHook_ = world_.AddFrameHook(FramePhase::FixedStep, 300, [this] {
+        Guarded("fixed-step stream subscriber", [this] { fixed_.Publish(world_.GetTime().frameCount); });
+    });
 }
 
 FrameStreams::~FrameStreams() {
@@ -40,7 +54,7 @@ TimerHandle FrameStreams::Arm(double seconds, bool realtime, std::function<void(
 
 void FrameStreams::RunUpdatePass() {
     const Time& t = world_.GetTime();
-    update_.Publish(t.frameCount);
+    Guarded("per-frame stream subscriber", [&] { update_.Publish(t.frameCount); });
     // Timers armed by a callback of this pass wait for the next one.
     const size_t n = timers_.size();
     bool any = false;
@@ -55,13 +69,9 @@ void FrameStreams::RunUpdatePass() {
         *tm.done = true;
         any = true;
         auto fn = std::move(tm.fn);  // timers_ may grow while it runs
-        try {
+        Guarded("timer callback", [&] {
             if (fn) fn();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("timer callback failed: ") + e.what());
-        } catch (...) {
-            Log::Error("timer callback failed");
-        }
+        });
     }
     if (any)
         timers_.erase(std::remove_if(timers_.begin(), timers_.end(),

@@ -18,8 +18,11 @@
 //    in the next frame. Times compare with a tolerance of a microsecond, so ten frames of
 //    0.1 s reach a timer of 1 s.
 //  - TimerHandle::Dispose cancels a timer that has not fired (idempotent; dropping the handle
-//    does not cancel). An exception thrown by a timer's callback is reported to the log and
-//    does not stop the other timers.
+//    does not cancel).
+//  - The frame loop is the publisher of these streams and timers, so an exception thrown by a
+//    subscriber or a timer callback is written to the engine log instead of leaving Tick: the
+//    rest of that publication is skipped (as for any stream), other timers still run, and the
+//    next frame publishes as usual.
 //  - The streams and timers live in the World's FrameStreams service and end with it.
 
 #include <cstdint>

@@ -4,7 +4,8 @@
 //
 // Rules:
 //  - Due waits resume at FramePhase::AfterUpdate order 200 (after per-frame streams and
-//    timers, before tweens), in the order they were registered.
+//    timers, before tweens): first the scaled-time waits, then the real-time waits, then the
+//    frame waits, each group in the order it was registered.
 //  - A wait registered while the pass runs (a resumed task awaiting again) is looked at from
 //    the next pass on, so no task can spin inside one frame.
 //  - Scaled waits compare against Time::time, real-time waits against Time::unscaledTime,
@@ -47,22 +48,39 @@ public:
             default: return static_cast<double>(t.frameCount);
         }
     }
-    /// Resumes `h` at the first pass where Now(c) reaches `due` (for Frame: exceeds it).
-    void Add(Clock c, double due, coro::coroutine_handle<> h) { waits_.push_back(Wait{due, h, c}); }
+    /// Resumes `h` at the first pass where Now(c) reaches Now(c) + `seconds` (for Frame: at
+    /// the first pass of a later frame; `seconds` is ignored).
+    void Add(Clock c, double seconds, coro::coroutine_handle<> h) {
+        waits_[static_cast<int>(c)].Push(Wait{Now(c) + seconds, h});
+    }
 
     /// Runs one pass of due continuations (the frame hook calls it; benchmarks too).
     void RunPass();
-    size_t WaitingCount() const { return waits_.size(); }
+    size_t WaitingCount() const { return waits_[0].count + waits_[1].count + waits_[2].count; }
 
 private:
     static TaskScheduler& Lookup();
     struct Wait {
         double due;
         coro::coroutine_handle<> h;
-        Clock clock;
     };
+    // A growable array whose common path (room left) stays tiny enough to inline into every
+    // await; growth is out of line.
+    struct WaitList {
+        std::vector<Wait> slots;  // slots.size() is the capacity
+        size_t count = 0;
+        void Push(Wait w) {
+            if (count < slots.size()) [[likely]]
+                slots[count++] = w;
+            else
+                PushSlow(w);
+        }
+        void PushSlow(Wait w);
+    };
+    template <class Due>
+    void RunList(WaitList& list, Due due);
     World& world_;
-    std::vector<Wait> waits_;
+    WaitList waits_[3];  // by Clock
     int hook_ = 0;
     static inline TaskScheduler* running_ = nullptr;
     static inline World* cachedWorld_ = nullptr;

@@ -176,7 +176,7 @@ TEST_F(TaskTest, ErrorEndsTheSequenceAndReachesTheAwaiter) {
         throw std::runtime_error("container lost");
         log.push_back("after");  // never runs
     };
-    auto awaiting = [&log, failing]() -> Task<std::string> {
+    auto awaiting = [failing]() -> Task<std::string> {
         try {
             co_await failing();
         } catch (const std::runtime_error& e) {

@@ -101,6 +101,22 @@ TEST(EventStream, StreamDestroyedByItsOwnSubscriberAndTokensOutlivingIt) {
     first.Dispose();  // harmless
 }
 
+TEST(EventStream, ScopedSubscriptionDisposesAtScopeEndAndOnReassignment) {
+    EventStream<int> s;
+    int a = 0, b = 0;
+    {
+        ScopedSubscription scoped = s.Subscribe([&] { ++a; });
+        ScopedSubscription moved = std::move(scoped);  // the moved-from one owns nothing
+        s.Publish(1);
+        moved = s.Subscribe([&] { ++b; });  // replaces (and disposes) the first
+        s.Publish(2);
+    }
+    s.Publish(3);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(s.SubscriberCount(), 0u);
+}
+
 TEST(EventStream, WhereFiltersAndChains) {
     EventStream<int> s;
     std::vector<int> got;
@@ -192,4 +208,22 @@ TEST(FrameStreams, TimerArmedByATimerWaitsForTheNextFrame) {
     });
     driver.Run(3);
     EXPECT_EQ(fired, (std::vector<int64_t>{1, 2}));
+}
+
+TEST(FrameStreams, AFailingSubscriberIsLoggedAndTheFrameGoesOn) {
+    World world;
+    headless::HeadlessDriver driver(world, 10.0);
+    LogCapture log;
+    int frames = 0, timers = 0;
+    EveryUpdate().Subscribe([](int64_t f) {
+        if (f == 1) throw std::runtime_error("bad subscriber");
+    });
+    EveryUpdate().Subscribe([&] { ++frames; });
+    Timer(0.0, [] { throw std::runtime_error("bad timer"); });
+    Timer(0.0, [&] { ++timers; });
+    driver.Run(2);
+    EXPECT_TRUE(log.Contains("bad subscriber"));
+    EXPECT_TRUE(log.Contains("bad timer"));
+    EXPECT_EQ(frames, 1);  // frame 1's publication stopped at the failing subscriber
+    EXPECT_EQ(timers, 1);
 }
