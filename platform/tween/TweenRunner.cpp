@@ -262,15 +262,20 @@ TweenRunner::~TweenRunner() {
     detail::g_runners[entry_] = {};
     world_.RemoveFrameHook(hookFixed_);
     world_.RemoveFrameHook(hookNormal_);
-    // Coroutines still waiting are left to their owners; their awaiters must not come back.
+    // Coroutines still waiting are destroyed, not resumed: no game code runs inside a World
+    // that is going away, and their frames (with the Refs they hold) are freed, as the task
+    // scheduler does with its own waits. Detach every awaiter first, then destroy.
+    std::vector<coro::coroutine_handle<>> waiting;
     for (uint32_t i = 0; i < slotCount_; ++i)
         for (TweenAwaiter* a = C(i).waiters; a;) {
             TweenAwaiter* next = a->next_;
             a->runner_ = nullptr;
             a->linked_ = false;
             a->next_ = nullptr;
+            if (a->waiting_) waiting.push_back(a->waiting_);
             a = next;
         }
+    for (auto h : waiting) h.destroy();
 }
 
 TweenRunner::Hot* TweenRunner::Find(uint32_t index, uint32_t generation) {

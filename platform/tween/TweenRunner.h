@@ -61,7 +61,7 @@
 // - Callbacks and resumed coroutines may make, kill and complete any tween, this one included;
 //   additions and removals take effect in the runner's lists after the running pass.
 // - When the World (and with it the runner) goes away, waiting coroutines are not resumed:
-//   their owners destroy them with the rest of the game; their awaiters then do nothing.
+//   the runner destroys their frames (a task reads cancelled), as the task scheduler does.
 
 #include <cstdint>
 #include <memory>

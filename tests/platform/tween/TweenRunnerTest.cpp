@@ -367,14 +367,26 @@ TEST_F(TweenTest, DestroyedWaitingCoroutineAndVanishedWorldLeaveNothingDangling)
         t.Complete();
         EXPECT_EQ(ends, (std::vector<TweenEnd>{TweenEnd::Completed}));
     }
+    // A World that goes away with a coroutine still waiting destroys the coroutine's frame
+    // (its locals' destructors run, nothing leaks) and never resumes it.
+    struct Guard {
+        bool* destroyed;
+        ~Guard() { *destroyed = true; }
+    };
+    bool frameDestroyed = false;
+    auto waitWithGuard = [](TweenHandle tw, std::vector<TweenEnd>* out, bool* flag) -> Detached {
+        Guard g{flag};
+        out->push_back(co_await tw);
+    };
     auto w = std::make_unique<World>();
     SceneNode* n = w->CreateNode("n");
     TweenHandle t = w->Service<TweenRunner>().Move(n, {1, 0, 0}, 1.0f);
-    Owned waiting = OwnedAwait(t, &ends);
+    waitWithGuard(t, &ends, &frameDestroyed);
     w.reset();
+    EXPECT_TRUE(frameDestroyed);
     EXPECT_FALSE(t.IsActive());
     t.Kill();
-    EXPECT_EQ(ends.size(), 1u);  // not resumed; destroyed by its owner below, safely
+    EXPECT_EQ(ends.size(), 1u);  // not resumed
 }
 
 TEST_F(TweenTest, SequencesRefuseTweensThatStartedOrBelongElsewhere) {

@@ -1,0 +1,302 @@
+// Scene-level tests: the real "Ingame" scene played through the headless session, with the
+// real touch ray path, in simulated frames at 60 frames a second.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "app/HeadlessSession.h"
+#include "board/InGameRootView.h"
+#include "framework/ZKPopupManager.h"
+#include "puzzle/GlobalInspector.h"
+#include "puzzle/InGameInputManager.h"
+#include "puzzle/InGamePresenter.h"
+
+using Brisk::SortPuzzle::GlobalInspector;
+using Brisk::SortPuzzle::InGameInputManager;
+using Brisk::SortPuzzle::InGamePresenter;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// "a;b;c" for the first containers and empty ones after them, 14 in all.
+Deal BoardOf(std::vector<std::vector<int>> first) {
+    first.resize(14);
+    return first;
+}
+
+class IngamePlay : public ::testing::Test {
+protected:
+    void Start(std::optional<Deal> deal, uint64_t seed = 7) {
+        session_ = std::make_unique<HeadlessSession>(store_, seed, std::move(deal));
+        session_->Load("Ingame");
+        session_->Step();  // the presenter's start step builds the board
+    }
+    eng::World& World() { return session_->World(); }
+    InGameRootView& Root() { return *World().FindFirstObjectOfType<InGameRootView>(); }
+    InGamePresenter& Presenter() { return *World().FindFirstObjectOfType<InGamePresenter>(); }
+    PieceContainerView& Jar(int n) { return *Root().Containers[static_cast<size_t>(n - 1)]; }
+    std::vector<int> Ids(int n) {
+        std::vector<int> ids;
+        for (auto& p : Jar(n).Model()->ContainPieces()) ids.push_back(p->TypeId());
+        return ids;
+    }
+    int64_t FrameCount() { return World().GetTime().frameCount; }
+
+    /// Taps container n in the next frame and runs it.
+    void Tap(int n) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Tap;
+        e.container = n;
+        e.frame = static_cast<int>(FrameCount() + 1);
+        session_->Inject(e);
+        session_->Step();
+    }
+    void Key(eng::Key k) {
+        session_->Driver().PressKey(k);
+        session_->Step();
+    }
+    /// Events of one type, in order.
+    std::vector<nlohmann::json> Events(const std::string& type) {
+        std::vector<nlohmann::json> out;
+        for (auto& e : session_->Recorder().Events())
+            if (e["type"] == type) out.push_back(e);
+        return out;
+    }
+    void RunSeconds(double s) { session_->Run(static_cast<int>(s * 60 + 0.5)); }
+
+    eng::ResourceStore store_{SP_SOURCE_DIR "/content"};
+    std::unique_ptr<HeadlessSession> session_;
+};
+
+}  // namespace
+
+TEST_F(IngamePlay, RandomDealGivesEveryTypeFourTimesAndTheSeedReplaysIt) {
+    Start(std::nullopt, 11);
+    std::map<int, int> counts;
+    int empty = 0;
+    std::vector<std::vector<int>> board;
+    for (int n = 1; n <= 14; ++n) {
+        board.push_back(Ids(n));
+        if (Ids(n).empty()) ++empty;
+        for (int id : Ids(n)) ++counts[id];
+    }
+    EXPECT_EQ(empty, 2);
+    ASSERT_EQ(counts.size(), 12u);
+    for (auto& [id, count] : counts) {
+        EXPECT_GE(id, 1);
+        EXPECT_LE(id, 12);
+        EXPECT_EQ(count, 4) << "type " << id;
+    }
+    Start(std::nullopt, 11);
+    for (int n = 1; n <= 14; ++n) EXPECT_EQ(Ids(n), board[static_cast<size_t>(n - 1)]);
+    Start(std::nullopt, 12);
+    bool differs = false;
+    for (int n = 1; n <= 14; ++n) differs |= Ids(n) != board[static_cast<size_t>(n - 1)];
+    EXPECT_TRUE(differs);
+}
+
+TEST_F(IngamePlay, LiftRisesToTheWayPointInHalfASecondPerUnit) {
+    Start(BoardOf({{1, 2, 3, 4}}));
+    PieceView& top = *Root().Pieces[3];
+    eng::Vec3 slot = top.Node().Position();
+    // Put the way point exactly 1 unit above the top slot: 0.5 s at the default speed of 2.
+    Jar(1).PieceMoveWayPoint->SetPosition(slot + eng::Vec3(0, 1, 0));
+    Tap(1);
+    EXPECT_EQ(Events("lift").size(), 1u);
+    session_->Run(14);  // 15 frames = 0.25 s: the symmetric elastic ease is exactly half way
+    EXPECT_NEAR(top.Node().Position().y, slot.y + 0.5f, 1e-3f);
+    session_->Run(15);  // 30 frames = 0.5 s
+    EXPECT_NEAR(glm::distance(top.Node().Position(), slot + eng::Vec3(0, 1, 0)), 0.0f, 1e-4f);
+    EXPECT_EQ(Ids(1), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(Presenter().Model()->IsPicking());
+    EXPECT_TRUE(Events("landing").empty());  // a lift reports no landing
+}
+
+TEST_F(IngamePlay, TappingTheSourceAgainPutsThePieceBackThroughANormalDrop) {
+    Start(BoardOf({{1, 2, 3, 4}, {5}}));
+    Tap(1);
+    Tap(1);
+    EXPECT_EQ(Events("drop").size(), 1u);
+    EXPECT_EQ(Events("drop")[0]["container"], 1);
+    EXPECT_EQ(Ids(1), (std::vector<int>{1, 2, 3, 4}));
+    RunSeconds(3);
+    ASSERT_EQ(Events("landing").size(), 1u);
+    EXPECT_EQ(Events("landing")[0]["container"], 1);
+    EXPECT_FALSE(Presenter().Model()->IsPicking());
+}
+
+TEST_F(IngamePlay, AFullTargetSendsThePieceHomeAndPublishesNothing) {
+    Start(BoardOf({{1, 1, 1, 2}, {2, 2, 2, 2}}));
+    Tap(1);
+    Tap(2);  // full (and of the lifted type): home
+    ASSERT_EQ(Events("home").size(), 1u);
+    EXPECT_EQ(Events("home")[0]["container"], 1);
+    EXPECT_TRUE(Events("drop").empty());
+    EXPECT_TRUE(Events("cleared").empty());
+    EXPECT_EQ(Ids(1), (std::vector<int>{1, 1, 1, 2}));
+    EXPECT_EQ(Ids(2), (std::vector<int>{2, 2, 2, 2}));
+    RunSeconds(2);
+    ASSERT_EQ(Events("landing").size(), 1u);
+    EXPECT_EQ(Events("landing")[0]["container"], 1);
+}
+
+TEST_F(IngamePlay, ClearIsPublishedAtTheTapAndTheJarClosesInThreePointSixSeconds) {
+    Start(BoardOf({{1, 1, 1}, {1}, {2, 3}}));
+    Tap(2);
+    RunSeconds(1);
+    Tap(1);
+    int64_t tapFrame = FrameCount();
+    ASSERT_EQ(Events("cleared").size(), 1u);
+    EXPECT_EQ(Events("cleared")[0]["frame"], tapFrame);
+    EXPECT_EQ(Events("cleared")[0]["container"], 1);
+    EXPECT_TRUE(Events("landing").empty());  // the piece is still on its way
+
+    ASSERT_TRUE(session_->Driver().RunUntil([&] { return !Events("landing").empty(); }, 600));
+    double landing = Events("landing")[0]["time"];
+    eng::ParticleEffect& confetti = *Jar(1).Confetti();
+    eng::SceneNode& jar = Jar(1).Node();
+    ASSERT_TRUE(session_->Driver().RunUntil([&] { return confetti.PlayCount() > 0; }, 600));
+    EXPECT_NEAR(World().GetTime().time - landing, 0.4, kFrame + 1e-6);
+    ASSERT_TRUE(session_->Driver().RunUntil([&] { return !jar.ActiveSelf(); }, 600));
+    EXPECT_NEAR(World().GetTime().time - landing, 3.6, 2 * kFrame + 1e-6);
+    EXPECT_EQ(jar.LocalScale(), eng::Vec3(0, 0, 0));
+    // The cork closed back into the place the scene gave it.
+    EXPECT_TRUE(Jar(1).Cork()->ActiveSelf());
+}
+
+TEST_F(IngamePlay, ADropCutShortByANewLiftStillLandsOnce) {
+    Start(BoardOf({{1, 2}, {3}}));
+    Tap(1);
+    RunSeconds(1);
+    Tap(2);      // drop the 2 onto container 2
+    Tap(2);      // lift it again before it lands: the drop completes at once and lands
+    ASSERT_EQ(Events("landing").size(), 1u);
+    EXPECT_EQ(Events("landing")[0]["container"], 2);
+    EXPECT_EQ(Events("landing")[0]["frame"], FrameCount());
+    RunSeconds(3);
+    EXPECT_EQ(Events("landing").size(), 1u);
+    EXPECT_EQ(Events("lift").size(), 2u);
+}
+
+TEST_F(IngamePlay, TheClearedLevelShowsThePopupOneSecondAfterTheLanding) {
+    Start(BoardOf({{1, 1, 1}, {1}}));
+    Tap(2);
+    Tap(1);
+    ASSERT_TRUE(session_->Driver().RunUntil([&] { return !Events("popup").empty(); }, 600));
+    ASSERT_EQ(Events("landing").size(), 1u);
+    ASSERT_EQ(Events("levelClear").size(), 1u);
+    EXPECT_EQ(Events("levelClear")[0]["frame"], Events("landing")[0]["frame"]);
+    double wait = double(Events("popup")[0]["time"]) - double(Events("landing")[0]["time"]);
+    EXPECT_GE(wait, 1.0 - 1e-6);
+    EXPECT_LT(wait, 1.0 + kFrame);
+    EXPECT_TRUE(session_->Recorder().Report()["clearPopupVisible"]);
+
+    // The next button reloads the level with a fresh board.
+    ScriptEvent next;
+    next.kind = ScriptEvent::Kind::Button;
+    next.button = "Next";
+    session_->Inject(next);
+    session_->Run(3);
+    EXPECT_FALSE(session_->Recorder().Report()["clearPopupVisible"]);
+    EXPECT_EQ(Ids(1), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(Ids(2), (std::vector<int>{1}));
+}
+
+TEST_F(IngamePlay, TwoQuickFinalDropsAskForThePopupTwice) {
+    Start(BoardOf({{1, 1, 1}, {1}, {2, 2, 2}, {2}}));
+    Tap(2);
+    Tap(1);
+    Tap(4);
+    Tap(3);  // both drops are in the model before the first piece lands
+    RunSeconds(4);
+    EXPECT_EQ(Events("landing").size(), 2u);
+    EXPECT_EQ(Events("levelClear").size(), 2u);
+    EXPECT_EQ(Events("popup").size(), 2u);
+}
+
+TEST_F(IngamePlay, SStartsOnceAndRReloadsEvenAfterAClear) {
+    Start(BoardOf({{1, 1, 1}, {1}}));
+    EXPECT_FALSE(Presenter().IsInitializedView());
+    Key(eng::Key::S);
+    EXPECT_TRUE(Presenter().IsInitializedView());
+    Tap(2);
+    Tap(1);
+    RunSeconds(2);
+    ASSERT_EQ(Events("popup").size(), 1u);
+    InGamePresenter* before = &Presenter();
+    Key(eng::Key::R);
+    session_->Step();  // the reload takes effect at the start of the next frame
+    EXPECT_NE(&Presenter(), before);
+    EXPECT_FALSE(Presenter().IsInitializedView());
+    EXPECT_EQ(Ids(1), (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(IngamePlay, PersistentSingletonCopiesRemoveThemselvesOnReload) {
+    Start(std::nullopt);
+    GlobalInspector* inspector = GlobalInspector::I();
+    InGameInputManager* input = InGameInputManager::I();
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_NE(input, nullptr);
+    Key(eng::Key::R);
+    session_->Run(2);
+    EXPECT_EQ(GlobalInspector::I(), inspector);
+    EXPECT_EQ(InGameInputManager::I(), input);
+    EXPECT_EQ(World().FindObjectsOfType<GlobalInspector>().size(), 1u);
+    EXPECT_EQ(World().FindObjectsOfType<InGameInputManager>().size(), 1u);
+    // Taps still reach the new level through the surviving input manager.
+    Tap(1);
+    EXPECT_EQ(Events("lift").size(), 1u);
+}
+
+TEST(IngameConfig, ADealThatCannotFillTheContainersIsAConfigurationError) {
+    eng::ResourceStore store(SP_SOURCE_DIR "/content");
+    HeadlessSession session(store);
+    // One more container asks for four start slots than the 12 x 4 random deal holds.
+    session.World().AddSceneLoadedListener([&](eng::Scene&) {
+        auto* root = session.World().FindFirstObjectOfType<InGameRootView>();
+        root->Containers.back()->InitPieceIds = {1, 1, 1, 1};
+    });
+    session.Load("Ingame");
+    try {
+        session.Step();
+        FAIL() << "expected a configuration error";
+    } catch (const BoardConfigurationError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Ingame\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("52"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("48"), std::string::npos) << e.what();
+    }
+}
+
+TEST(IngameConfig, FewerPutPositionsThanStartingPiecesIsAConfigurationError) {
+    eng::ResourceStore store(SP_SOURCE_DIR "/content");
+    HeadlessSession session(store);
+    session.World().AddSceneLoadedListener([&](eng::Scene&) {
+        auto* root = session.World().FindFirstObjectOfType<InGameRootView>();
+        root->Containers[0]->PiecePutPositions.pop_back();
+    });
+    session.Load("Ingame");
+    try {
+        session.Step();
+        FAIL() << "expected a configuration error";
+    } catch (const BoardConfigurationError& e) {
+        EXPECT_NE(std::string(e.what()).find("4 pieces but has 3 put positions"), std::string::npos) << e.what();
+    }
+}
+
+TEST(IngameConfig, DealsThatDoNotFitTheSceneAreRefused) {
+    eng::ResourceStore store(SP_SOURCE_DIR "/content");
+    {
+        HeadlessSession session(store, {}, Deal(15));
+        EXPECT_THROW(session.Load("Ingame"), SessionError);
+    }
+    {
+        HeadlessSession session(store, {}, Deal{{1, 1, 1, 1, 1}});
+        EXPECT_THROW(session.Load("Ingame"), SessionError);
+    }
+    {
+        HeadlessSession session(store, {}, Deal{{13}});
+        EXPECT_THROW(session.Load("Ingame"), SessionError);
+    }
+}
