@@ -25,6 +25,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/serialize/SceneFiles.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiService.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/InGamePresenter.h"
@@ -183,6 +184,40 @@ TEST_F(IngameScene, PopupsWaitHiddenAndTheNextButtonIsThere) {
     SceneNode* retry = world_.ActiveScene().Find("Retry");
     ASSERT_NE(retry, nullptr);
     EXPECT_NE(retry->GetComponent<Button>(), nullptr);
+}
+
+// The clear popup's button goes through the real UI path: it must be on top, clickable and
+// reload a fresh level whose jars take taps again through the surviving input manager.
+TEST_F(IngameScene, NextButtonReloadsAFreshLevelThatTakesTaps) {
+    ZKPopupManager::I()->ShowClearPopup();
+    driver_.Step();
+    Button* next = world_.Service<UiService>().FindButton("Next");
+    ASSERT_NE(next, nullptr);
+    Vec2 at = UiService::ScreenCenter(*next).value();
+    EXPECT_EQ(world_.Service<UiService>().ButtonAt(at), next) << "nothing covers the button";
+    driver_.SetMouse(true, at);
+    driver_.Step();
+    driver_.SetMouse(false, at);
+    driver_.Run(3);
+
+    auto* presenter = world_.FindFirstObjectOfType<InGamePresenter>();
+    auto* rootView = world_.FindFirstObjectOfType<InGameRootView>();
+    ASSERT_NE(presenter, nullptr);
+    EXPECT_NE(presenter, presenter_) << "the scene was loaded anew";
+    ASSERT_NE(rootView, nullptr);
+    EXPECT_EQ(rootView->Pieces.size(), 48u);
+    EXPECT_FALSE(ZKPopupManager::I()->GetClearPopup()->Node().ActiveSelf());
+    EXPECT_EQ(world_.FindObjectsOfType<GlobalInspector>().size(), 1u);
+    EXPECT_EQ(world_.FindObjectsOfType<Brisk::SortPuzzle::InGameInputManager>().size(), 1u);
+    EXPECT_EQ(world_.FindObjectsOfType<ZKPopupManager>().size(), 1u);
+
+    PieceContainerView& jar = *rootView->Containers.at(1);
+    ASSERT_FALSE(jar.Model()->IsClear());
+    Vec3 p = ScreenPointOf(jar.Node());
+    driver_.Tap({p.x, p.y});
+    driver_.Step();
+    ASSERT_TRUE(presenter->Model()->IsPicking());
+    EXPECT_EQ(presenter->Model()->FromContainer(), jar.Model());
 }
 
 TEST_F(IngameScene, CameraAndLightAreSetForTheBoard) {
