@@ -1,4 +1,5 @@
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 
@@ -103,6 +104,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
     registry.Register<ParticleEffect>("ParticleEffect");
     registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<Light>("Light");
 }
 
 }  // namespace eng

@@ -66,7 +66,7 @@ private:
     Vec2 ScreenSize() const;
 };
 
-/// Registers Camera.
+/// Registers Camera, ParticleEffect, MeshRenderer and Light.
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace eng

@@ -1,0 +1,449 @@
+#!/usr/bin/env python3
+"""Writes the level scene content/scenes/Ingame.json and the templates it places.
+
+The board is laid out here, in numbers, so the jars, their slots and the camera stay in step:
+change a measure below and run the script again (python3 tools/make_ingame_scene.py). The
+output is deterministic; commit it together with the script.
+
+Layout: portrait, designed for 640 x 1136. Fourteen jars of four slots stand on three wooden
+shelves (5, 5 and 4 jars), read left to right, top shelf first: that reading order is the board
+order. The first twelve jars start with four pieces each, the last two start empty. The camera
+looks along +Z, a little down at the shelves; the UI canvas carries a header, the popup manager
+and the two end-of-level popups.
+
+Python 3 standard library only.
+"""
+
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+# --- screen and camera -----------------------------------------------------------------------
+SCREEN_W, SCREEN_H = 640, 1136
+CAMERA_FOV = 60.0          # vertical, degrees
+CAMERA_PITCH = 6.0         # degrees down from the horizontal
+CAMERA_DISTANCE = 12.8     # from the point it looks at, world units
+CAMERA_LOOK_AT = (0.0, 0.75, 0.0)  # a little above the board's middle: room for the header
+
+# --- jars ------------------------------------------------------------------------------------
+CAPACITY = 4
+SLOT_PITCH = 0.56          # height of one piece slot
+GLASS_BOTTOM = 0.08        # thickness of the jar's base under the first slot
+NECK = 0.22                # glass above the top slot
+JAR_HEIGHT = CAPACITY * SLOT_PITCH + GLASS_BOTTOM + NECK
+JAR_DIAMETER = 0.74
+WAY_POINT_ABOVE_MOUTH = 0.55
+CORK_DIAMETER = 0.62
+CORK_HEIGHT = 0.28
+ROWS = (5, 5, 4)           # jars per shelf, top shelf first
+JAR_PITCH_X = 1.12
+ROW_PITCH_Y = 3.85
+EMPTY_JARS = 2             # the last jars in board order start empty
+
+# --- pieces: what tells the twelve kinds apart, by colour and by shape -------------------------
+# Each look fits a slot: at most 0.52 wide (the glass is 0.62 inside) and 0.52 high.
+GLOSS = 0.65
+
+
+def mesh(kind, size, color, **extra):
+    fields = {"mesh": kind, "size": list(size), "color": list(color), "glossiness": GLOSS}
+    fields.update(extra)
+    return {"type": "MeshRenderer", "fields": fields}
+
+
+def look(name, components=None, rotation=None, children=None):
+    node = {"name": name}
+    if rotation:
+        node["transform"] = {"rotation": list(rotation)}
+    if components:
+        node["components"] = components
+    if children:
+        node["children"] = children
+    return node
+
+
+RED = (0.92, 0.12, 0.15, 1)
+ORANGE = (1.00, 0.52, 0.05, 1)
+YELLOW = (1.00, 0.86, 0.10, 1)
+GREEN = (0.10, 0.62, 0.22, 1)
+CYAN = (0.10, 0.82, 0.95, 1)
+BLUE = (0.12, 0.28, 0.92, 1)
+PURPLE = (0.55, 0.20, 0.85, 1)
+PINK = (1.00, 0.45, 0.72, 1)
+WHITE = (0.96, 0.96, 0.96, 1)
+BROWN = (0.52, 0.30, 0.12, 1)
+CHARCOAL = (0.16, 0.16, 0.19, 1)
+LIME = (0.68, 0.96, 0.18, 1)
+
+# Type id k shows PIECES[k - 1].
+PIECES = [
+    ("RedSphere", look("RedSphere", [mesh("sphere", (0.48, 0.48, 0.48), RED)])),
+    ("OrangeCube", look("OrangeCube", [mesh("box", (0.38, 0.38, 0.38), ORANGE)],
+                        rotation=(0, 25, 0))),
+    ("YellowCone", look("YellowCone", [mesh("cone", (0.48, 0.5, 0.48), YELLOW)])),
+    # A ring standing up, facing the camera.
+    ("GreenRing", look("GreenRing", [mesh("torus", (0.48, 0.14, 0.48), GREEN)],
+                       rotation=(90, 0, 0))),
+    ("CyanCapsule", look("CyanCapsule", [mesh("capsule", (0.3, 0.5, 0.3), CYAN)])),
+    ("BlueDisc", look("BlueDisc", [mesh("cylinder", (0.5, 0.14, 0.5), BLUE)])),
+    ("PurpleBar", look("PurpleBar", [mesh("box", (0.18, 0.5, 0.18), PURPLE)])),
+    # A box turned on its corner, seen as a diamond.
+    ("PinkDiamond", look("PinkDiamond", [mesh("box", (0.34, 0.34, 0.2), PINK)],
+                         rotation=(0, 0, 45))),
+    ("WhitePlus", look("WhitePlus", children=[
+        look("Across", [mesh("box", (0.5, 0.16, 0.16), WHITE)]),
+        look("Upright", [mesh("box", (0.16, 0.5, 0.16), WHITE)]),
+    ])),
+    ("BrownSnowman", look("BrownSnowman", children=[
+        {"name": "Body", "transform": {"position": [0, -0.1, 0]},
+         "components": [mesh("sphere", (0.32, 0.32, 0.32), BROWN)]},
+        {"name": "Head", "transform": {"position": [0, 0.15, 0]},
+         "components": [mesh("sphere", (0.22, 0.22, 0.22), BROWN)]},
+    ])),
+    ("CharcoalFunnel", look("CharcoalFunnel", [mesh("cone", (0.48, 0.5, 0.48), CHARCOAL)],
+                            rotation=(180, 0, 0))),
+    ("LimeDrum", look("LimeDrum", [mesh("cylinder", (0.4, 0.44, 0.4), LIME)])),
+]
+
+# --- helpers ---------------------------------------------------------------------------------
+
+
+def r3(v):
+    """Rounds for the file: fixed decimals keep the output stable and readable."""
+    out = round(v, 4)
+    return 0.0 if out == 0 else out
+
+
+def vec(*xs):
+    return [r3(x) for x in xs]
+
+
+def transform(position=None, rotation=None, scale=None):
+    t = {}
+    if position is not None:
+        t["position"] = vec(*position)
+    if rotation is not None:
+        t["rotation"] = vec(*rotation)
+    if scale is not None:
+        t["scale"] = vec(*scale)
+    return t
+
+
+def ref(node_id):
+    return {"ref": node_id}
+
+
+def camera_position():
+    p = math.radians(CAMERA_PITCH)
+    forward = (0.0, -math.sin(p), math.cos(p))
+    return tuple(CAMERA_LOOK_AT[i] - forward[i] * CAMERA_DISTANCE for i in range(3))
+
+
+def project(point):
+    """Screen pixels (lower-left origin) of a world point, as the engine's camera maps it."""
+    p = math.radians(CAMERA_PITCH)
+    cam = camera_position()
+    d = [point[i] - cam[i] for i in range(3)]
+    forward = (0.0, -math.sin(p), math.cos(p))
+    up = (0.0, math.cos(p), math.sin(p))
+    depth = sum(d[i] * forward[i] for i in range(3))
+    y = sum(d[i] * up[i] for i in range(3))
+    t = math.tan(math.radians(CAMERA_FOV) / 2)
+    aspect = SCREEN_W / SCREEN_H
+    sx = SCREEN_W / 2 * (1 + d[0] / depth / (t * aspect))
+    sy = SCREEN_H / 2 * (1 + y / depth / t)
+    return sx, sy
+
+
+# --- the board -------------------------------------------------------------------------------
+
+
+def jar_positions():
+    out = []
+    top = (len(ROWS) - 1) / 2 * ROW_PITCH_Y
+    for row, count in enumerate(ROWS):
+        y = top - row * ROW_PITCH_Y
+        for i in range(count):
+            out.append((row, ((i - (count - 1) / 2) * JAR_PITCH_X, y, 0.0)))
+    return out
+
+
+def slot_y(k):
+    return -JAR_HEIGHT / 2 + GLASS_BOTTOM + SLOT_PITCH / 2 + k * SLOT_PITCH
+
+
+def jar_node(number, position, start_pieces):
+    jid = "jar%d" % number
+    mouth = JAR_HEIGHT / 2
+    put_ids = ["%s_slot%d" % (jid, k) for k in range(CAPACITY)]
+    # Any ids do: the random deal overwrites them and keeps the length.
+    init_ids = [((number - 1) % 12) + 1] * start_pieces
+    return {
+        "name": "Jar%d" % number,
+        "id": jid,
+        "transform": transform(position=position),
+        "tag": "PuzzleTouchTarget",
+        "layer": "Puzzle",
+        "components": [
+            {"type": "PieceContainerView", "fields": {
+                "PieceMoveWayPoint": ref(jid + "_way"),
+                "PiecePutPositions": [ref(i) for i in put_ids],
+                "InitPieceIds": init_ids,
+                "_confetti": ref(jid + "_confetti"),
+                "_cork": ref(jid + "_cork"),
+            }},
+            # The touch ray only looks at the node it hits: the body is on the jar's own node,
+            # centred on it, a little larger than the glass.
+            {"type": "BoxCollider", "fields": {
+                "center": vec(0, 0, 0),
+                "size": vec(JAR_DIAMETER + 0.1, JAR_HEIGHT + 0.1, JAR_DIAMETER + 0.1),
+            }},
+        ],
+        "children": [
+            {"name": "Glass", "components": [mesh_glass()]},
+            {"name": "Rim", "transform": transform(position=(0, mouth, 0)),
+             "components": [{"type": "MeshRenderer", "fields": {
+                 "mesh": "torus", "size": vec(JAR_DIAMETER + 0.04, 0.06, JAR_DIAMETER + 0.04),
+                 "color": [0.92, 0.97, 1.0, 0.55], "glossiness": 0.9, "transparent": True}}]},
+            {"name": "Base", "transform": transform(position=(0, -mouth + GLASS_BOTTOM / 2, 0)),
+             "components": [{"type": "MeshRenderer", "fields": {
+                 "mesh": "cylinder", "size": vec(JAR_DIAMETER, GLASS_BOTTOM, JAR_DIAMETER),
+                 "color": [0.85, 0.93, 1.0, 0.45], "glossiness": 0.9, "transparent": True}}]},
+            {"name": "WayPoint", "id": jid + "_way",
+             "transform": transform(position=(0, mouth + WAY_POINT_ABOVE_MOUTH, 0))},
+            {"name": "PutPositions", "children": [
+                {"name": "Slot%d" % k, "id": put_ids[k],
+                 "transform": transform(position=(0, slot_y(k), 0))}
+                for k in range(CAPACITY)]},
+            # Where the cork sits when the jar is closed; the jar hides and raises it at set-up.
+            {"name": "Cork", "id": jid + "_cork", "transform": transform(position=(0, mouth, 0)),
+             "components": [{"type": "MeshRenderer", "fields": {
+                 "mesh": "cylinder", "size": vec(CORK_DIAMETER, CORK_HEIGHT, CORK_DIAMETER),
+                 "segments": 20, "color": [0.72, 0.5, 0.28, 1], "glossiness": 0.1}}]},
+            {"name": "Confetti", "transform": transform(position=(0, mouth + 0.1, 0)),
+             "components": [{"type": "ParticleEffect", "id": jid + "_confetti", "fields": {
+                 "count": 70, "speed": 4.5, "spreadDegrees": 30, "lifetime": 1.4,
+                 "gravity": vec(0, -7, 0), "startSize": 0.12, "endSize": 0.07,
+                 "colors": [list(RED), list(YELLOW), list(CYAN), list(PINK), list(LIME)],
+                 "shape": "quad"}}]},
+        ],
+    }
+
+
+def mesh_glass():
+    return {"type": "MeshRenderer", "fields": {
+        "mesh": "cylinder", "size": vec(JAR_DIAMETER, JAR_HEIGHT, JAR_DIAMETER),
+        "segments": 32, "open": True, "color": [0.82, 0.92, 1.0, 0.28],
+        "glossiness": 0.95, "transparent": True}}
+
+
+def shelves():
+    out = []
+    top = (len(ROWS) - 1) / 2 * ROW_PITCH_Y
+    for row, count in enumerate(ROWS):
+        y = top - row * ROW_PITCH_Y - JAR_HEIGHT / 2 - 0.07
+        width = (count - 1) * JAR_PITCH_X + JAR_DIAMETER + 0.7
+        out.append({"name": "Shelf%d" % (row + 1), "transform": transform(position=(0, y, 0)),
+                    "components": [mesh("box", vec(width, 0.14, 1.2), (0.66, 0.44, 0.26, 1),
+                                        glossiness=0.2)]})
+    return out
+
+
+def board():
+    jars = []
+    total = len(jar_positions())
+    for n, (_, pos) in enumerate(jar_positions(), start=1):
+        jars.append(jar_node(n, pos, 0 if n > total - EMPTY_JARS else CAPACITY))
+    return {
+        "name": "Board",
+        "id": "board",
+        "components": [
+            {"type": "InGameRootView", "id": "rootView", "fields": {
+                "_pieceViewOriginal": {"template": "templates/PieceView"},
+                "_startEffectViews": [ref("defaultStartEffect")],
+                "Containers": [ref(j["id"]) for j in jars],
+            }},
+            {"type": "DefaultStartEffectView", "id": "defaultStartEffect"},
+        ],
+        "children": shelves() + jars,
+    }
+
+
+# --- UI --------------------------------------------------------------------------------------
+
+
+def rect(anchored=(0, 0), size=(100, 100), anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5),
+         pivot=(0.5, 0.5)):
+    return {"type": "UiRect", "fields": {
+        "anchorMin": vec(*anchor_min), "anchorMax": vec(*anchor_max), "pivot": vec(*pivot),
+        "anchoredPosition": vec(*anchored), "sizeDelta": vec(*size)}}
+
+
+def stretch():
+    return rect(size=(0, 0), anchor_min=(0, 0), anchor_max=(1, 1))
+
+
+def label(name, text, size, color, anchored=(0, 0), box=(400, 80)):
+    return {"name": name, "components": [
+        rect(anchored=anchored, size=box),
+        {"type": "TextLabel", "fields": {"text": text, "fontSize": size, "color": list(color),
+                                         "alignment": 4, "raycastTarget": False}}]}
+
+
+def button(name, node_id, text, color, anchored):
+    return {"name": name, "id": node_id, "components": [
+        rect(anchored=anchored, size=(260, 96)),
+        {"type": "Image", "fields": {"color": list(color)}},
+        {"type": "Button"}],
+        "children": [{"name": "Label", "components": [
+            stretch(),
+            {"type": "TextLabel", "fields": {"text": text, "fontSize": 44,
+                                             "color": [1, 1, 1, 1], "alignment": 4,
+                                             "raycastTarget": False}}]}]}
+
+
+def popup(name, node_id, kind, button_field, title, title_color, button_node):
+    return {"name": name, "id": node_id, "active": False, "components": [
+        stretch(),
+        # Dims the board and takes every click that misses the panel.
+        {"type": "Image", "fields": {"color": [0.05, 0.04, 0.1, 0.55]}},
+        {"type": kind, "fields": {button_field: ref(button_node["id"])}}],
+        "children": [{"name": "Panel", "components": [
+            rect(anchored=(0, 40), size=(500, 440)),
+            {"type": "Image", "fields": {"color": [1.0, 0.97, 0.9, 1]}}],
+            "children": [label("Title", title, 60, title_color, anchored=(0, 110), box=(460, 100)),
+                         button_node]}]}
+
+
+def ui():
+    clear = popup("ClearPopup", "clearPopup", "ClearPopup", "_nextBtn", "Level Clear!",
+                  (0.95, 0.45, 0.1, 1),
+                  button("Next", "nextButton", "Next", (0.22, 0.75, 0.32, 1), (0, -110)))
+    over = popup("GameOverPopup", "gameOverPopup", "GameOverPopup", "_retryBtn", "Game Over",
+                 (0.75, 0.15, 0.2, 1),
+                 button("Retry", "retryButton", "Retry", (0.95, 0.5, 0.15, 1), (0, -110)))
+    header = {"name": "Header", "components": [
+        rect(anchored=(0, -36), size=(-40, 90), anchor_min=(0, 1), anchor_max=(1, 1),
+             pivot=(0.5, 1)),
+        {"type": "TextLabel", "fields": {"text": "Sort the sweets!", "fontSize": 48,
+                                         "color": [0.45, 0.22, 0.1, 1], "alignment": 4,
+                                         "raycastTarget": False}}]}
+    return {"name": "UI", "components": [
+        {"type": "Canvas", "fields": {"sortOrder": 0}},
+        {"type": "CanvasScaler", "fields": {"referenceResolution": [SCREEN_W, SCREEN_H],
+                                            "matchWidthOrHeight": 0}}],
+        "children": [header, {"name": "Popups", "components": [
+            stretch(),
+            # Lives and dies with the level's UI: its popups belong to this scene.
+            {"type": "ZKPopupManager", "fields": {
+                "IsDontDestroy": False, "_clearPopup": ref("clearPopup"),
+                "_gameOverPopup": ref("gameOverPopup")}}],
+            "children": [clear, over]}]}
+
+
+# --- the scene -------------------------------------------------------------------------------
+
+
+def scene():
+    return {"nodes": [
+        {"name": "Main Camera", "tag": "MainCamera",
+         "transform": transform(position=camera_position(), rotation=(CAMERA_PITCH, 0, 0)),
+         "components": [{"type": "Camera", "fields": {
+             "fieldOfView": CAMERA_FOV, "nearClip": 0.3, "farClip": 100,
+             "backgroundColor": [0.99, 0.88, 0.76, 1]}}]},
+        {"name": "Sun", "transform": transform(rotation=(50, -30, 0)),
+         "components": [{"type": "Light", "fields": {
+             "type": "directional", "color": [1.0, 0.96, 0.88, 1], "intensity": 1.1,
+             "ambientColor": [0.42, 0.42, 0.5, 1]}}]},
+        {"name": "Backdrop", "transform": transform(position=(0, 0.5, 2.5)),
+         "components": [mesh("quad", (24, 32, 1), (0.99, 0.84, 0.7, 1), glossiness=0.0)]},
+        {"name": "GlobalInspector", "components": [{"type": "GlobalInspector", "fields": {
+            "PieceViewModels": [{"template": "templates/pieces/" + n} for n, _ in PIECES]}}]},
+        {"name": "InGameInputManager", "components": [{"type": "InGameInputManager", "fields": {
+            "_containerButtons": [], "_containerViews": []}}]},
+        {"name": "InGamePresenter", "components": [{"type": "InGamePresenter", "fields": {
+            "_rootView": ref("rootView"), "_isRandomize": True,
+            "_randomizePieceColorCount": 12, "_randomizePieceCount": CAPACITY}}]},
+        board(),
+        ui(),
+    ]}
+
+
+# --- checks and output -----------------------------------------------------------------------
+
+
+def check_layout():
+    """Everything of the board a player must see lands on screen, away from the header."""
+    margin = 12
+    header_bottom = SCREEN_H - 130
+    for _, (x, y, z) in jar_positions():
+        for dx in (-JAR_DIAMETER / 2, JAR_DIAMETER / 2):
+            for dy in (-JAR_HEIGHT / 2, JAR_HEIGHT / 2 + WAY_POINT_ABOVE_MOUTH + 0.3):
+                sx, sy = project((x + dx, y + dy, z))
+                if not (margin <= sx <= SCREEN_W - margin and margin <= sy <= header_bottom):
+                    sys.exit("jar at %s leaves the screen: (%.0f, %.0f)" % ((x, y, z), sx, sy))
+
+
+def dump(value, indent=0):
+    """JSON with short number lists on one line, so the files read like hand-written ones."""
+    pad = "  " * indent
+    if isinstance(value, (dict, list)):
+        flat = _flat(value)
+        if len(flat) + len(pad) <= 84 and flat.count("{") <= 2:
+            return flat
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = ['%s  %s: %s' % (pad, json.dumps(k), dump(v, indent + 1))
+                 for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if not value:
+            return "[]"
+        if all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value) or \
+                all(isinstance(v, dict) and list(v) in (["ref"], ["template"]) for v in value):
+            return "[" + ", ".join(dump(v) for v in value) + "]"
+        items = [pad + "  " + dump(v, indent + 1) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    if isinstance(value, dict) or isinstance(value, list):
+        raise AssertionError
+    if isinstance(value, float) and value.is_integer():
+        return str(int(value))
+    return json.dumps(value, ensure_ascii=False)
+
+
+def _flat(value):
+    if isinstance(value, dict):
+        return "{" + ", ".join("%s: %s" % (json.dumps(k), _flat(v)) for k, v in value.items()) + "}"
+    if isinstance(value, list):
+        return "[" + ", ".join(_flat(v) for v in value) + "]"
+    if isinstance(value, float) and value.is_integer():
+        return str(int(value))
+    return json.dumps(value, ensure_ascii=False)
+
+
+def write(rel, doc):
+    path = os.path.join(CONTENT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = dump(doc) + "\n"
+    json.loads(text)  # never write a file the game can't read
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    print("wrote", os.path.relpath(path, ROOT))
+
+
+def main():
+    check_layout()
+    write("templates/PieceView.json",
+          {"root": {"name": "PieceView", "components": [{"type": "PieceView"}]}})
+    for name, node in PIECES:
+        write("templates/pieces/%s.json" % name, {"root": node})
+    write("scenes/Ingame.json", scene())
+
+
+if __name__ == "__main__":
+    main()
