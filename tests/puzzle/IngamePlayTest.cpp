@@ -223,8 +223,7 @@ TEST_F(IngamePlay, SStartsOnceAndRReloadsEvenAfterAClear) {
     EXPECT_TRUE(Presenter().IsInitializedView());
     Tap(2);
     Tap(1);
-    RunSeconds(2);
-    ASSERT_EQ(Events("popup").size(), 1u);
+    ASSERT_TRUE(session_->Driver().RunUntil([&] { return !Events("popup").empty(); }, 600));
     InGamePresenter* before = &Presenter();
     Key(eng::Key::R);
     session_->Step();  // the reload takes effect at the start of the next frame

@@ -31,6 +31,12 @@ void HeadlessDriver::Tap(Vec2 p) {
         BeginTouch(0, p);
         releaseAfterNext_.push_back({Pending::TouchEnd, 0});
     } else {
+        // A tap in the frame right after another: the earlier release would land in the same
+        // frame as this press, so it is dropped and the press counts as a new edge instead.
+        auto& due = releaseNextFrame_;
+        due.erase(std::remove_if(due.begin(), due.end(), [](const Pending& r) { return r.kind == Pending::MouseUp; }),
+                  due.end());
+        if (world_.Device().mouseButton0) world_.Device().mouseButton0Presses += 1;
         SetMouse(true, p);
         releaseAfterNext_.push_back({Pending::MouseUp, 0});
     }

@@ -4,7 +4,8 @@
 //
 // Injected input takes effect in the next Step (the World latches it at step 3 of the frame):
 //   PressKey(k)     key down in the next frame, up in the one after
-//   Tap(p)          touch/mouse begins at p in the next frame and ends in the one after
+//   Tap(p)          touch/mouse begins at p in the next frame and ends in the one after; a
+//                   tap in the frame right after another is a fresh press (no release between)
 //   SetMouse(...)   raw button state and pointer, held until changed
 
 #include <cstdint>
