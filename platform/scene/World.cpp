@@ -91,16 +91,16 @@ void World::RunStarts() {
     }
 }
 
-void World::Tick(float dt) {
+void World::Tick(double dt) {
     g_current = this;
-    if (dt < 0) dt = 0;
+    if (!(dt > 0)) dt = 0;  // negative or NaN: a frame without time
     ApplyPendingLoad();
 
     time_.frameCount += 1;
-    time_.unscaledDeltaTime = dt;
-    time_.deltaTime = dt * time_.timeScale;
+    time_.unscaledDeltaTime = static_cast<float>(dt);
+    time_.deltaTime = static_cast<float>(dt * time_.timeScale);
     time_.unscaledTime += dt;
-    time_.time += time_.deltaTime;
+    time_.time += dt * time_.timeScale;
 
     input_.Latch(device_);
 

@@ -61,8 +61,9 @@ public:
     static bool HasCurrent();
 
     // --- frame loop ----------------------------------------------------------------------
-    /// Runs one frame of `unscaledDeltaSeconds` real time.
-    void Tick(float unscaledDeltaSeconds);
+    /// Runs one frame of `unscaledDeltaSeconds` real time (clocks add it in double precision,
+    /// so 60 frames of 1/60 s make exactly 1 s).
+    void Tick(double unscaledDeltaSeconds);
     const Time& GetTime() const { return time_; }
     void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
     void SetTargetFrameRate(int fps) { time_.targetFrameRate = fps; }

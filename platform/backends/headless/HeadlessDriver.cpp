@@ -65,7 +65,7 @@ void HeadlessDriver::Step() {
             case Pending::TouchEnd: EndTouch(r.value); break;
         }
     }
-    world_.Tick(static_cast<float>(dt_));
+    world_.Tick(dt_);
 }
 
 void HeadlessDriver::Run(int frames) {
