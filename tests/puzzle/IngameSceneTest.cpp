@@ -156,6 +156,20 @@ TEST_F(IngameScene, EveryJarIsOnScreenAndItsOwnNodeTakesTheTouchRay) {
     }
 }
 
+// A drop flies in a straight line from way point to way point: on this board that line must
+// never cut through a jar (the bodies are a little larger than the glass).
+TEST_F(IngameScene, FlightsBetweenWayPointsClearEveryJar) {
+    for (size_t a = 0; a < rootView_->Containers.size(); ++a)
+        for (size_t b = 0; b < rootView_->Containers.size(); ++b) {
+            if (a == b) continue;
+            Vec3 from = Jar(a).PieceMoveWayPoint->Position(), to = Jar(b).PieceMoveWayPoint->Position();
+            float length = glm::length(to - from);
+            auto hit = Physics::Raycast(Ray{from, (to - from) / length}, length);
+            EXPECT_FALSE(hit.has_value()) << "jar " << a + 1 << " -> jar " << b + 1 << " hits "
+                                          << (hit ? hit->node->Name() : "");
+        }
+}
+
 TEST_F(IngameScene, ATapOnTheFirstJarLiftsItsTopPiece) {
     auto first = Jar(0).Model();
     ASSERT_FALSE(first->IsClear()) << "seed 7 deals a mixed first jar";
