@@ -377,7 +377,8 @@ def scene():
          "components": [{"type": "Light", "fields": {
              "type": "directional", "color": [1.0, 0.96, 0.88, 1], "intensity": 1.1,
              "ambientColor": [0.42, 0.42, 0.5, 1]}}]},
-        {"name": "Backdrop", "transform": transform(position=(0, 2, TIER_DEPTH * (len(ROWS) - 1) + 3)),
+        {"name": "Backdrop",
+         "transform": transform(position=(0, 2, TIER_DEPTH * (len(ROWS) - 1) + 3)),
          "components": [mesh("quad", (30, 40, 1), (0.99, 0.84, 0.7, 1), glossiness=0.0)]},
         {"name": "GlobalInspector", "components": [{"type": "GlobalInspector", "fields": {
             "PieceViewModels": [{"template": "templates/pieces/" + n} for n, _ in PIECES]}}]},
