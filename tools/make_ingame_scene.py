@@ -448,8 +448,7 @@ def dump(value, indent=0):
     if isinstance(value, list):
         if not value:
             return "[]"
-        if all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value) or \
-                all(isinstance(v, dict) and list(v) in (["ref"], ["template"]) for v in value):
+        if all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value):
             return "[" + ", ".join(dump(v) for v in value) + "]"
         items = [pad + "  " + dump(v, indent + 1) for v in value]
         return "[\n" + ",\n".join(items) + "\n" + pad + "]"
