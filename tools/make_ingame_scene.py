@@ -5,11 +5,17 @@ The board is laid out here, in numbers, so the jars, their slots and the camera 
 change a measure below and run the script again (python3 tools/make_ingame_scene.py). The
 output is deterministic; commit it together with the script.
 
-Layout: portrait, designed for 640 x 1136. Fourteen jars of four slots stand on three wooden
-shelves (5, 5 and 4 jars), read left to right, top shelf first: that reading order is the board
-order. The first twelve jars start with four pieces each, the last two start empty. The camera
-looks along +Z, a little down at the shelves; the UI canvas carries a header, the popup manager
-and the two end-of-level popups.
+Layout: portrait, designed for 640 x 1136. Fourteen jars of four slots stand in two rows of
+seven on a stepped wooden stand: the back row higher and farther from the camera, so it shows
+above the front row. Read left to right, back row first: that reading order is the board order.
+The first twelve jars start with four pieces each, the last two start empty. The camera looks
+along +Z and down onto the stand; the UI canvas carries a header, the popup manager and the two
+end-of-level popups. The band above the board is left free for what later levels add there.
+
+Why a step and not one wall of jars: a piece travels in a straight line from way point to way
+point. Between rows stacked in one plane that line would pass through the jars below (and the
+source jar itself); with the back row raised by TIER_RISE and set back by TIER_DEPTH (more than
+twice the rise) every flight clears every glass. check_layout() proves it for all pairs.
 
 Python 3 standard library only.
 """
@@ -25,9 +31,9 @@ CONTENT = os.path.join(ROOT, "content")
 # --- screen and camera -----------------------------------------------------------------------
 SCREEN_W, SCREEN_H = 640, 1136
 CAMERA_FOV = 60.0          # vertical, degrees
-CAMERA_PITCH = 6.0         # degrees down from the horizontal
-CAMERA_DISTANCE = 12.8     # from the point it looks at, world units
-CAMERA_LOOK_AT = (0.0, 0.75, 0.0)  # a little above the board's middle: room for the header
+CAMERA_PITCH = 20.0        # degrees down from the horizontal
+CAMERA_DISTANCE = 13.0     # from the point it looks at, world units
+CAMERA_LOOK_AT = (0.0, 1.0, 1.8)   # between the two rows
 
 # --- jars ------------------------------------------------------------------------------------
 CAPACITY = 4
@@ -39,9 +45,11 @@ JAR_DIAMETER = 0.74
 WAY_POINT_ABOVE_MOUTH = 0.55
 CORK_DIAMETER = 0.62
 CORK_HEIGHT = 0.28
-ROWS = (5, 5, 4)           # jars per shelf, top shelf first
-JAR_PITCH_X = 1.12
-ROW_PITCH_Y = 3.85
+ROWS = (7, 7)              # jars per row, back row first
+JAR_PITCH_X = 0.92
+TIER_RISE = 1.8            # the back row stands this much higher ...
+TIER_DEPTH = 4.0           # ... and this much farther back
+PIECE_RADIUS = 0.26        # half the largest look, for the flight check
 EMPTY_JARS = 2             # the last jars in board order start empty
 
 # --- pieces: what tells the twelve kinds apart, by colour and by shape -------------------------
@@ -162,13 +170,18 @@ def project(point):
 # --- the board -------------------------------------------------------------------------------
 
 
+def tier(row):
+    """Height and depth of a row's jar centres; the front row (the last) stands at the origin."""
+    step = len(ROWS) - 1 - row
+    return step * TIER_RISE, step * TIER_DEPTH
+
+
 def jar_positions():
     out = []
-    top = (len(ROWS) - 1) / 2 * ROW_PITCH_Y
     for row, count in enumerate(ROWS):
-        y = top - row * ROW_PITCH_Y
+        y, z = tier(row)
         for i in range(count):
-            out.append((row, ((i - (count - 1) / 2) * JAR_PITCH_X, y, 0.0)))
+            out.append((row, ((i - (count - 1) / 2) * JAR_PITCH_X, y, z)))
     return out
 
 
@@ -242,13 +255,18 @@ def mesh_glass():
 
 
 def shelves():
+    """One step of the stand per row: its top board carries the jars, its body reaches down to
+    the floor of the front step."""
     out = []
-    top = (len(ROWS) - 1) / 2 * ROW_PITCH_Y
+    floor = -JAR_HEIGHT / 2 - 0.14
     for row, count in enumerate(ROWS):
-        y = top - row * ROW_PITCH_Y - JAR_HEIGHT / 2 - 0.07
+        y, z = tier(row)
+        top = y - JAR_HEIGHT / 2
         width = (count - 1) * JAR_PITCH_X + JAR_DIAMETER + 0.7
-        out.append({"name": "Shelf%d" % (row + 1), "transform": transform(position=(0, y, 0)),
-                    "components": [mesh("box", vec(width, 0.14, 1.2), (0.66, 0.44, 0.26, 1),
+        height = top - floor
+        out.append({"name": "Step%d" % (row + 1),
+                    "transform": transform(position=(0, floor + height / 2, z)),
+                    "components": [mesh("box", vec(width, height, 1.5), (0.66, 0.44, 0.26, 1),
                                         glossiness=0.2)]})
     return out
 
@@ -359,8 +377,9 @@ def scene():
          "components": [{"type": "Light", "fields": {
              "type": "directional", "color": [1.0, 0.96, 0.88, 1], "intensity": 1.1,
              "ambientColor": [0.42, 0.42, 0.5, 1]}}]},
-        {"name": "Backdrop", "transform": transform(position=(0, 0.5, 2.5)),
-         "components": [mesh("quad", (24, 32, 1), (0.99, 0.84, 0.7, 1), glossiness=0.0)]},
+        {"name": "Backdrop",
+         "transform": transform(position=(0, 2, TIER_DEPTH * (len(ROWS) - 1) + 3)),
+         "components": [mesh("quad", (30, 40, 1), (0.99, 0.84, 0.7, 1), glossiness=0.0)]},
         {"name": "GlobalInspector", "components": [{"type": "GlobalInspector", "fields": {
             "PieceViewModels": [{"template": "templates/pieces/" + n} for n, _ in PIECES]}}]},
         {"name": "InGameInputManager", "components": [{"type": "InGameInputManager", "fields": {
@@ -377,15 +396,40 @@ def scene():
 
 
 def check_layout():
-    """Everything of the board a player must see lands on screen, away from the header."""
-    margin = 12
+    """Everything of the board a player must see lands on screen, away from the header; the
+    back row shows above the front row; and every flight between two way points keeps a piece
+    out of every glass."""
+    margin = 16
     header_bottom = SCREEN_H - 130
-    for _, (x, y, z) in jar_positions():
-        for dx in (-JAR_DIAMETER / 2, JAR_DIAMETER / 2):
-            for dy in (-JAR_HEIGHT / 2, JAR_HEIGHT / 2 + WAY_POINT_ABOVE_MOUTH + 0.3):
-                sx, sy = project((x + dx, y + dy, z))
+    jars = [pos for _, pos in jar_positions()]
+    r = JAR_DIAMETER / 2
+    for x, y, z in jars:
+        for dx in (-r, r):
+            for dy in (-JAR_HEIGHT / 2, JAR_HEIGHT / 2 + WAY_POINT_ABOVE_MOUTH + PIECE_RADIUS):
+                sx, sy = project((x + dx, y + dy, z - r))
                 if not (margin <= sx <= SCREEN_W - margin and margin <= sy <= header_bottom):
                     sys.exit("jar at %s leaves the screen: (%.0f, %.0f)" % ((x, y, z), sx, sy))
+    for row in range(len(ROWS) - 1):
+        (y0, z0), (y1, z1) = tier(row), tier(row + 1)
+        back_foot = project((0, y0 - JAR_HEIGHT / 2, z0 - r))[1]
+        front_mouth = project((0, y1 + JAR_HEIGHT / 2, z1 - r))[1]
+        if back_foot <= front_mouth:
+            sys.exit("row %d hides behind row %d" % (row + 1, row + 2))
+    def way(j):
+        return (j[0], j[1] + JAR_HEIGHT / 2 + WAY_POINT_ABOVE_MOUTH, j[2])
+    for a in jars:
+        for b in jars:
+            if a is b:
+                continue
+            wa, wb = way(a), way(b)
+            for s in range(101):
+                q = [wa[i] + (wb[i] - wa[i]) * s / 100 for i in range(3)]
+                for j in jars:
+                    side = math.hypot(q[0] - j[0], q[2] - j[2]) - r - PIECE_RADIUS
+                    above = q[1] - PIECE_RADIUS - (j[1] + JAR_HEIGHT / 2)
+                    below = (j[1] - JAR_HEIGHT / 2) - (q[1] + PIECE_RADIUS)
+                    if max(side, above, below) < 0:
+                        sys.exit("a piece flying %s -> %s passes through the jar at %s" % (a, b, j))
 
 
 def dump(value, indent=0):
@@ -404,8 +448,7 @@ def dump(value, indent=0):
     if isinstance(value, list):
         if not value:
             return "[]"
-        if all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value) or \
-                all(isinstance(v, dict) and list(v) in (["ref"], ["template"]) for v in value):
+        if all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value):
             return "[" + ", ".join(dump(v) for v in value) + "]"
         items = [pad + "  " + dump(v, indent + 1) for v in value]
         return "[\n" + ",\n".join(items) + "\n" + pad + "]"

@@ -5,9 +5,13 @@
 
 namespace eng {
 
-bool Light::IsKnownType(const std::string& name) { return name == "directional"; }
+bool Light::IsKnownType(const std::string& name) {
+    return name == "directional";
+}
 
-Vec3 Light::Direction() const { return Node().Forward(); }
+Vec3 Light::Direction() const {
+    return Node().Forward();
+}
 
 void Light::DeclareFields(FieldList<Light>& f) {
     f.Add("type", &Light::type);

@@ -68,7 +68,9 @@ protected:
     }
 
     PieceContainerView& Jar(size_t i) { return *rootView_->Containers.at(i); }
-    Vec3 ScreenPointOf(const SceneNode& node) { return Camera::Main()->WorldToScreenPoint(node.Position()); }
+    Vec3 ScreenPointOf(const SceneNode& node) {
+        return Camera::Main()->WorldToScreenPoint(node.Position());
+    }
 
     ResourceStore store_{ContentDir()};
     World world_;
@@ -115,7 +117,8 @@ TEST_F(IngameScene, EveryJarHasFourSlotsAWayPointAboveThemACorkAndConfetti) {
             EXPECT_NEAR(slot->Position().x, jar.Node().Position().x, 1e-4f);
         }
         ASSERT_TRUE(jar.PieceMoveWayPoint);
-        EXPECT_GT(jar.PieceMoveWayPoint->Position().y, below + 0.5f) << "way point clears the top piece";
+        EXPECT_GT(jar.PieceMoveWayPoint->Position().y, below + 0.5f)
+            << "way point clears the top piece";
         ASSERT_TRUE(jar.Cork());
         EXPECT_FALSE(jar.Cork()->ActiveSelf()) << "set-up hides the cork";
         EXPECT_NE(jar.Cork()->GetComponent<MeshRenderer>(), nullptr);
@@ -133,7 +136,8 @@ TEST_F(IngameScene, FortyEightPiecesWithTheirLooksStandInTheirSlots) {
     }
     for (const InitPiecePair& pair : rootView_->InitPiecePairsCache())
         for (size_t k = 0; k < pair.Pieces.size(); ++k) {
-            Vec3 d = pair.Pieces[k]->Node().Position() - pair.Container->PiecePutPositions[k]->Position();
+            Vec3 d = pair.Pieces[k]->Node().Position() -
+                     pair.Container->PiecePutPositions[k]->Position();
             EXPECT_LT(glm::length(d), 1e-4f);
         }
 }
@@ -154,6 +158,21 @@ TEST_F(IngameScene, EveryJarIsOnScreenAndItsOwnNodeTakesTheTouchRay) {
         ASSERT_TRUE(hit.has_value());
         EXPECT_EQ(hit->node.TryGet(), &jar.Node());
     }
+}
+
+// A drop flies in a straight line from way point to way point: on this board that line must
+// never cut through a jar (the bodies are a little larger than the glass).
+TEST_F(IngameScene, FlightsBetweenWayPointsClearEveryJar) {
+    for (size_t a = 0; a < rootView_->Containers.size(); ++a)
+        for (size_t b = 0; b < rootView_->Containers.size(); ++b) {
+            if (a == b) continue;
+            Vec3 from = Jar(a).PieceMoveWayPoint->Position(),
+                 to = Jar(b).PieceMoveWayPoint->Position();
+            float length = glm::length(to - from);
+            auto hit = Physics::Raycast(Ray{from, (to - from) / length}, length);
+            EXPECT_FALSE(hit.has_value()) << "jar " << a + 1 << " -> jar " << b + 1 << " hits "
+                                          << (hit ? hit->node->Name() : "");
+        }
 }
 
 TEST_F(IngameScene, ATapOnTheFirstJarLiftsItsTopPiece) {
@@ -180,7 +199,7 @@ TEST_F(IngameScene, PopupsWaitHiddenAndTheNextButtonIsThere) {
     SceneNode* next = world_.ActiveScene().Find("Next");
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next->GetComponent<Button>(), nullptr);
-    EXPECT_TRUE(popups->GetClearPopup()->Node().FindInSubtree("Next") == next);
+    EXPECT_EQ(popups->GetClearPopup()->Node().FindInSubtree("Next"), next);
     SceneNode* retry = world_.ActiveScene().Find("Retry");
     ASSERT_NE(retry, nullptr);
     EXPECT_NE(retry->GetComponent<Button>(), nullptr);
@@ -253,8 +272,9 @@ TEST_F(IngameScene, TwelveLooksDifferInShapeAndInColour) {
                 meshes.push_back(m);
                 Vec3 e = n->LocalEulerAngles();
                 char buf[160];
-                std::snprintf(buf, sizeof buf, "%s %.2f %.2f %.2f r%.0f %.0f %.0f y%.2f;", m->mesh.c_str(),
-                              m->size.x, m->size.y, m->size.z, e.x, e.y, e.z, n->LocalPosition().y);
+                std::snprintf(buf, sizeof buf, "%s %.2f %.2f %.2f r%.0f %.0f %.0f y%.2f;",
+                              m->mesh.c_str(), m->size.x, m->size.y, m->size.z, e.x, e.y, e.z,
+                              n->LocalPosition().y);
                 shape += buf;
             }
             for (auto& c : n->Children()) stack.push_back(c.get());
@@ -269,7 +289,8 @@ TEST_F(IngameScene, TwelveLooksDifferInShapeAndInColour) {
         EXPECT_TRUE(shapes.insert(shape).second) << "shape repeats: " << shape;
         const ColorRGBA& c = meshes[0]->color;
         for (const ColorRGBA& o : colors)
-            EXPECT_GT(glm::length(Vec3(o.r - c.r, o.g - c.g, o.b - c.b)), 0.25f) << "colours too close";
+            EXPECT_GT(glm::length(Vec3(o.r - c.r, o.g - c.g, o.b - c.b)), 0.25f)
+                << "colours too close";
         colors.push_back(meshes[0]->color);
     }
 }
