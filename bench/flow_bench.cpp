@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CountingAllocator.h"
+
 #include <boost/signals2.hpp>
 #include <cstdlib>
 #include <functional>
@@ -17,23 +19,8 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
 
-namespace {
-size_t g_allocs = 0;
-}
 
-// The counting operator new below forwards to malloc; g++ then flags every inlined delete as a
-// mismatch, which it is not (our delete frees with free).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
 
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace eng;
 
@@ -43,7 +30,7 @@ int g_sink = 0;
 
 void ReportAllocs(benchmark::State& state, size_t before) {
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 // --- publishing ------------------------------------------------------------------------------
@@ -51,7 +38,7 @@ void ReportAllocs(benchmark::State& state, size_t before) {
 void BM_Publish_EventStream(benchmark::State& state) {
     EventStream<int> s;
     for (int i = 0; i < state.range(0); ++i) s.Subscribe([](const int& v) { g_sink += v; });
-    size_t before = g_allocs;
+    size_t before = bench::AllocationCount();
     for (auto _ : state) {
         s.Publish(1);
         benchmark::DoNotOptimize(g_sink);
@@ -62,7 +49,7 @@ void BM_Publish_EventStream(benchmark::State& state) {
 void BM_Publish_VectorOfFunction(benchmark::State& state) {
     std::vector<std::function<void(const int&)>> v;
     for (int i = 0; i < state.range(0); ++i) v.emplace_back([](const int& x) { g_sink += x; });
-    size_t before = g_allocs;
+    size_t before = bench::AllocationCount();
     for (auto _ : state) {
         for (auto& f : v) f(1);
         benchmark::DoNotOptimize(g_sink);
@@ -73,7 +60,7 @@ void BM_Publish_VectorOfFunction(benchmark::State& state) {
 void BM_Publish_BoostSignals2(benchmark::State& state) {
     boost::signals2::signal<void(int)> sig;
     for (int i = 0; i < state.range(0); ++i) sig.connect([](int x) { g_sink += x; });
-    size_t before = g_allocs;
+    size_t before = bench::AllocationCount();
     for (auto _ : state) {
         sig(1);
         benchmark::DoNotOptimize(g_sink);
@@ -88,7 +75,7 @@ void BM_Publish_EventStreamBound(benchmark::State& state) {
     SceneNode* node = world.CreateNode("owner");
     auto* owner = node->AddComponent<Component>();
     for (int i = 0; i < state.range(0); ++i) s.Subscribe(*owner, [](const int& v) { g_sink += v; });
-    size_t before = g_allocs;
+    size_t before = bench::AllocationCount();
     for (auto _ : state) {
         s.Publish(1);
         benchmark::DoNotOptimize(g_sink);
@@ -108,9 +95,9 @@ void BM_Publish_EventStreamSelfDispose(benchmark::State& state) {
             g_sink += v;
             self.Dispose();
         });
-        size_t before = g_allocs;
+        size_t before = bench::AllocationCount();
         s.Publish(1);
-        inPublish += g_allocs - before;
+        inPublish += bench::AllocationCount() - before;
         benchmark::DoNotOptimize(g_sink);
     }
     state.counters["publish_allocs"] =
@@ -131,7 +118,7 @@ void BM_TaskResume(benchmark::State& state) {
     for (int i = 0; i < n; ++i) Looper(run).Forget();
     TaskScheduler& sched = world.Service<TaskScheduler>();
     sched.RunPass();
-    size_t before = g_allocs;
+    size_t before = bench::AllocationCount();
     for (auto _ : state) sched.RunPass();
     ReportAllocs(state, before);
     state.SetItemsProcessed(state.iterations() * n);
@@ -150,7 +137,7 @@ void BM_TaskResumeNextFrameTick(benchmark::State& state) {
     };
     for (int i = 0; i < n; ++i) looper(run).Forget();
     world.Tick(1.0f / 60);
-    size_t before = g_allocs;
+    size_t before = bench::AllocationCount();
     for (auto _ : state) world.Tick(1.0f / 60);
     ReportAllocs(state, before);
     state.counters["ns/resume"] = benchmark::Counter(
@@ -177,7 +164,7 @@ BasicTask<int, F> Outer(int v) {
 // Nine nested coroutine calls and awaits per iteration (1 + 2 middles + 6 leaves).
 template <class F>
 void BM_NestedAwait(benchmark::State& state) {
-    size_t before = g_allocs;
+    size_t before = bench::AllocationCount();
     for (auto _ : state) {
         auto t = Outer<F>(0);
         benchmark::DoNotOptimize(t.GetResult());
@@ -186,7 +173,7 @@ void BM_NestedAwait(benchmark::State& state) {
 }
 
 void BM_WhenAllPooled(benchmark::State& state) {
-    size_t before = g_allocs;
+    size_t before = bench::AllocationCount();
     for (auto _ : state) {
         auto t = WhenAll(Leaf<PooledFrames>(1), Leaf<PooledFrames>(2), Leaf<PooledFrames>(3));
         benchmark::DoNotOptimize(t.IsDone());
@@ -200,7 +187,7 @@ void BM_WhenAllSuspendedPooled(benchmark::State& state) {
     TaskScheduler& sched = world.Service<TaskScheduler>();
     auto waitOnce = []() -> AsyncTask { co_await Delay(0); };
     { auto warm = WhenAll(waitOnce(), waitOnce(), waitOnce()); sched.RunPass(); }
-    size_t before = g_allocs;
+    size_t before = bench::AllocationCount();
     for (auto _ : state) {
         auto t = WhenAll(waitOnce(), waitOnce(), waitOnce());
         sched.RunPass();
@@ -233,7 +220,7 @@ void BM_WorstCaseFrameWithoutTweens(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) looper(run).Forget();
     world.Tick(1.0f / 60);
     world.Tick(1.0f / 60);
-    size_t before = g_allocs;
+    size_t before = bench::AllocationCount();
     for (auto _ : state) world.Tick(1.0f / 60);
     ReportAllocs(state, before);
     run = false;

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CountingAllocator.h"
+
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -15,21 +17,10 @@
 #include "platform/tween/TweenRunner.h"
 
 namespace {
-size_t g_allocs = 0;
 int g_sink = 0;
 }  // namespace
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
 
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace eng;
 
@@ -61,10 +52,10 @@ void BM_WorstCaseFrame(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) EveryFrame(run).Forget();
     for (int i = 0; i < 3; ++i) world.Tick(1.0 / 60);  // warm the pools
 
-    size_t before = g_allocs;
+    size_t before = bench::AllocationCount();
     for (auto _ : state) world.Tick(1.0 / 60);
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
     state.counters["tweens"] = static_cast<double>(tweens.ActiveCount());
     run = false;
     world.Tick(1.0 / 60);

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CountingAllocator.h"
+
 #include <cstdlib>
 #include <new>
 #include <tweeny/tweeny.h>
@@ -12,26 +14,6 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenRunner.h"
-
-namespace {
-long long g_allocations = 0;
-}
-
-// g++ inlines the replaced operators below and then mistakes their malloc/free pairing.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace eng;
 
@@ -47,7 +29,7 @@ std::vector<SceneNode*> MakeNodes(World& w, int n) {
 }
 
 void ReportAllocations(benchmark::State& state, long long before, double items) {
-    state.counters["allocs_per_item"] = static_cast<double>(g_allocations - before) / items;
+    state.counters["allocs_per_item"] = static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) / items;
     state.SetItemsProcessed(static_cast<int64_t>(items));
 }
 
@@ -57,7 +39,7 @@ void BM_Update_Ours(benchmark::State& state) {
     TweenRunner& runner = world.Service<TweenRunner>();
     for (int i = 0; i < kRunning; ++i) runner.Move(nodes[i], Vec3(float(i), 1, 2), 1e6f);
     runner.Advance(UpdateMode::Normal, 0, 0);  // starts them all
-    long long before = g_allocations;
+    long long before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) runner.Advance(UpdateMode::Normal, 1e-4f, 1e-4f);
     benchmark::DoNotOptimize(nodes.back()->LocalPosition());
     ReportAllocations(state, before, double(state.iterations()) * kRunning);
@@ -74,7 +56,7 @@ void BM_Update_Tweeny(benchmark::State& state) {
                              .to(float(i), 1.0f, 2.0f)
                              .during(1000000000u)
                              .via(tweeny::easing::quadraticOut));
-    long long before = g_allocations;
+    long long before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state)
         for (int i = 0; i < kRunning; ++i) {
             const auto& v = tweens[i].step(1u);
@@ -122,7 +104,7 @@ void BM_Create_Ours(benchmark::State& state) {
     for (int i = 0; i < kBatch; ++i) runner.Move(nodes[i], Vec3(1, 2, 3), 1.0f);  // warm the pools
     runner.KillAll();
     runner.Advance(UpdateMode::Normal, 0, 0);
-    long long before = g_allocations;
+    long long before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i) {
             TweenHandle t = runner.Move(nodes[i], Vec3(1, 2, 3), 1.0f);
@@ -136,7 +118,7 @@ void BM_Create_Ours(benchmark::State& state) {
 BENCHMARK(BM_Create_Ours);
 
 void BM_Create_Tweeny(benchmark::State& state) {
-    long long before = g_allocations;
+    long long before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state)
         for (int i = 0; i < kBatch; ++i) {
             auto t = tweeny::from(0.0f, 0.0f, 0.0f)
@@ -164,7 +146,7 @@ void BM_CreateCompleteKill_Ours(benchmark::State& state) {
         runner.Advance(UpdateMode::Normal, 0, 0);
     };
     round();
-    long long before = g_allocations;
+    long long before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) round();
     benchmark::DoNotOptimize(calls);
     ReportAllocations(state, before, double(state.iterations()) * kBatch);
@@ -188,7 +170,7 @@ void BM_DropSequence_Ours(benchmark::State& state) {
         runner.Advance(UpdateMode::Normal, 0, 0);
     };
     round();
-    long long before = g_allocations;
+    long long before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) round();
     benchmark::DoNotOptimize(landed);
     ReportAllocations(state, before, double(state.iterations()) * kBatch);
