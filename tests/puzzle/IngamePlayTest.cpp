@@ -299,3 +299,30 @@ TEST(IngameConfig, DealsThatDoNotFitTheSceneAreRefused) {
         EXPECT_THROW(session.Load("Ingame"), SessionError);
     }
 }
+
+TEST_F(IngamePlay, ABoardThatStartsClearOrEmptyTakesNoLiftAndNeverChecks) {
+    Start(BoardOf({{1, 1, 1, 1}, {2, 2, 2, 2}}));
+    Tap(1);
+    Tap(3);  // empty
+    RunSeconds(2);
+    EXPECT_TRUE(Events("lift").empty());
+    EXPECT_TRUE(Events("levelClear").empty());
+    EXPECT_FALSE(Presenter().Model()->IsPicking());
+}
+
+TEST_F(IngamePlay, ShowingTheClearPopupTwiceStillReloadsOncePerClick) {
+    Start(BoardOf({{1}}));
+    int loads = 0;
+    World().AddSceneLoadedListener([&](eng::Scene&) { ++loads; });
+    ZKPopupManager::I()->ShowClearPopup();
+    session_->Step();
+    ZKPopupManager::I()->ShowClearPopup();
+    session_->Step();
+    ScriptEvent next;
+    next.kind = ScriptEvent::Kind::Button;
+    next.button = "Next";
+    session_->Inject(next);
+    session_->Run(3);
+    EXPECT_EQ(loads, 1);
+    EXPECT_FALSE(session_->Recorder().Report()["clearPopupVisible"]);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Test helper: sets a component's scene fields the way a scene file does, through its field
+// table; {"ref": "name"} names one of `objects`.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/scene/SceneNode.h"
+#include "platform/serialize/ComponentRegistry.h"
+
+inline void SetSceneFields(eng::Component& c, const nlohmann::json& fields,
+                           std::map<std::string, std::shared_ptr<eng::Component>> objects = {}) {
+    struct Ctx : eng::LoadContext {
+        std::map<std::string, std::shared_ptr<eng::Component>> objects;
+        std::shared_ptr<eng::SceneNode> NodeById(const std::string&) override { return nullptr; }
+        std::shared_ptr<eng::Component> ComponentById(const std::string& id) override { return objects[id]; }
+        std::shared_ptr<eng::NodeTemplate> TemplateAt(const std::string&) override { return nullptr; }
+        void Defer(std::function<void()> fn) override { fn(); }
+    } ctx;
+    ctx.objects = std::move(objects);
+    const eng::ComponentTypeInfo* type = c.TypeInfo();
+    ASSERT_NE(type, nullptr) << "make the component through the registry";
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const eng::FieldInfo* f = type->FindField(it.key());
+        ASSERT_NE(f, nullptr) << it.key();
+        f->read(c, *it, ctx);
+    }
+}
+
+/// A registered component made through the registry (so its field table is known).
+template <class T>
+T* AddRegistered(eng::SceneNode& node, const std::string& typeName) {
+    auto c = eng::ComponentRegistry::Global().Find(typeName)->create();
+    T* raw = static_cast<T*>(c.get());
+    node.Attach(c);
+    return raw;
+}
+
+inline std::shared_ptr<eng::Component> Shared(eng::Component* c) {
+    return std::static_pointer_cast<eng::Component>(c->shared_from_this());
+}
