@@ -69,15 +69,20 @@ void World::RemoveFrameHook(int id) {
 void World::RunHooks(FramePhase phase) {
     // Hooks added by a hook wait in pendingHooks_ and run from the next pass on, so the
     // vector never changes while it is walked.
-    ++runningHooks_;
+    struct PassScope {  // also closes the pass when a hook throws out of Tick
+        World& w;
+        explicit PassScope(World& world) : w(world) { ++w.runningHooks_; }
+        ~PassScope() {
+            if (--w.runningHooks_ == 0 && !w.pendingHooks_.empty()) {
+                auto pending = std::move(w.pendingHooks_);
+                w.pendingHooks_.clear();
+                for (auto& h : pending)
+                    if (!h.dead) w.InsertHook(std::move(h));
+            }
+        }
+    } scope(*this);
     for (auto& h : hooks_)
         if (h.phase == phase && !h.dead) h.fn();
-    if (--runningHooks_ == 0 && !pendingHooks_.empty()) {
-        auto pending = std::move(pendingHooks_);
-        pendingHooks_.clear();
-        for (auto& h : pending)
-            if (!h.dead) InsertHook(std::move(h));
-    }
 }
 
 void World::RunStarts() {
