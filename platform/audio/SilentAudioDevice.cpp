@@ -134,9 +134,11 @@ private:
         return s.loop ? std::fmod(p, length) : (p < length ? p : length);
     }
     // A voice that has played past the end of its clip without looping is Stopped by now.
+    // Positions come from differences of clock readings, so a clip that ends exactly on a
+    // frame boundary may read a hair short: a nanosecond counts as the end.
     void Settle(Voice& s) const {
         if (s.state != VoiceState::Playing || s.loop) return;
-        if (Unwrapped(s) >= s.clip->Length()) {
+        if (Unwrapped(s) >= s.clip->Length() - 1e-9) {
             s.state = VoiceState::Stopped;
             s.offset = 0;
         }
