@@ -67,7 +67,10 @@ protected:
         std::ofstream(root_ / rel, std::ios::binary) << text;
     }
 
-    fs::path root_ = fs::temp_directory_path() / "sp_zkresource_test";
+    // One folder per test: ctest runs the tests of this file side by side.
+    fs::path root_ = fs::temp_directory_path() /
+                     ("sp_zkresource_" +
+                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     ResourceStore store_{root_};
     std::shared_ptr<CountingSource> source_;
 };
