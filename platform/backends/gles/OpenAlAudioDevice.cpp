@@ -14,7 +14,7 @@ namespace eng::openal {
 struct OpenAlAudioDevice::Handles {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
-    LPALCRENDERSAMPLESSOFT render = nullptr;  // set on loopback devices only
+    void (*render)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;  // loopback devices only
 };
 
 namespace {
@@ -52,6 +52,10 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRat
         Fail(whyNot, "loopback sample rate out of range");
         return nullptr;
     }
+#ifndef ALC_SOFT_loopback  // headers without the extension (some web toolchains)
+    Fail(whyNot, "built without ALC_SOFT_loopback");
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         Fail(whyNot, "ALC_SOFT_loopback is missing");
         return nullptr;
@@ -88,6 +92,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRat
     h->render = render;
     return std::unique_ptr<OpenAlAudioDevice>(
         new OpenAlAudioDevice(std::move(h), "loopback", sampleRate));
+#endif
 }
 
 OpenAlAudioDevice::OpenAlAudioDevice(std::unique_ptr<Handles> h, std::string name, int sampleRate)

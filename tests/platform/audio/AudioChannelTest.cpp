@@ -7,6 +7,9 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/backends/headless/HeadlessDriver.h"
+#include "platform/core/Log.h"
+#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/SceneFiles.h"
 
 using namespace eng;
 
@@ -133,4 +136,29 @@ TEST_F(AudioChannelTest, ADestroyedChannelIsSilentAndSafe) {
     EXPECT_FALSE(keep->IsPlaying());
     keep->Play();
     EXPECT_FALSE(keep->IsPlaying());
+}
+
+TEST(AudioChannelScene, TheSceneSetsClipVolumeLoopAndPlayOnAwake) {
+    RegisterAudioComponents(ComponentRegistry::Global());
+    World world;
+    headless::HeadlessDriver driver(world);
+    LogCapture log;
+    world.RegisterSceneBuilder("Speakers", [](World& w, Scene&) {
+        auto doc = nlohmann::json::parse(R"({"nodes": [
+          {"name": "Click", "components": [{"type": "AudioChannel", "fields":
+            {"clip": "SE/common_button", "volume": 3, "loop": true, "playOnAwake": true}}]},
+          {"name": "Nothing", "components": [{"type": "AudioChannel", "fields":
+            {"clip": "SE/no_such_sound", "playOnAwake": true}}]}]})");
+        for (auto& root : BuildSceneDocument(w, doc, "speakers", ResourceStore::Default()))
+            w.AddSubtree(root);
+    });
+    world.LoadSceneNow("Speakers");
+    driver.Run(30);
+    auto* click = world.ActiveScene().Find("Click")->GetComponent<AudioChannel>();
+    EXPECT_TRUE(click->IsPlaying());  // looping well past its 60 ms
+    EXPECT_EQ(click->Volume(), 1.0f);
+    auto* nothing = world.ActiveScene().Find("Nothing")->GetComponent<AudioChannel>();
+    EXPECT_EQ(nothing->Clip(), nullptr);
+    EXPECT_FALSE(nothing->IsPlaying());
+    EXPECT_TRUE(log.Contains("SE/no_such_sound"));
 }
