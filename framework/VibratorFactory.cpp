@@ -15,4 +15,6 @@ std::unique_ptr<IVibrate> VibratorFactory::GetVibrator() {
     return v;
 }
 
-void VibratorFactory::SetMaker(Maker maker) { CurrentMaker() = std::move(maker); }
+void VibratorFactory::SetMaker(Maker maker) {
+    CurrentMaker() = std::move(maker);
+}

@@ -13,4 +13,6 @@ ZKAssetSource& ZKAssetSource::Current() {
     return *s;
 }
 
-void ZKAssetSource::SetCurrent(std::shared_ptr<ZKAssetSource> source) { Slot() = std::move(source); }
+void ZKAssetSource::SetCurrent(std::shared_ptr<ZKAssetSource> source) {
+    Slot() = std::move(source);
+}

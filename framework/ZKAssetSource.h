@@ -16,8 +16,8 @@ public:
     virtual std::shared_ptr<eng::Asset> Load(const std::string& path, eng::AssetKind kind) = 0;
     /// Every asset of `kind` stored directly under the folder `path`; nullopt when the source
     /// has no answer at all (the store itself always answers, with an empty list at worst).
-    virtual std::optional<std::vector<std::shared_ptr<eng::Asset>>> LoadAll(const std::string& path,
-                                                                            eng::AssetKind kind) = 0;
+    virtual std::optional<std::vector<std::shared_ptr<eng::Asset>>> LoadAll(
+        const std::string& path, eng::AssetKind kind) = 0;
     /// A load that completes on a later frame of the current World.
     virtual std::shared_ptr<eng::ResourceRequest> LoadAsync(const std::string& path,
                                                             eng::AssetKind kind) = 0;

@@ -56,8 +56,8 @@ public:
                                                          LoadType t = LoadType::BuildIn) {
         return Load<ZKAsset::SoundClip>(path, t);
     }
-    static std::shared_ptr<eng::JsonAsset> LoadAnimationController(
-        const std::string& path, LoadType t = LoadType::BuildIn) {
+    static std::shared_ptr<eng::JsonAsset> LoadAnimationController(const std::string& path,
+                                                                   LoadType t = LoadType::BuildIn) {
         return Load<ZKAsset::AnimationController>(path, t);
     }
 };

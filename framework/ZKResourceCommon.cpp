@@ -20,7 +20,8 @@ std::optional<std::vector<std::shared_ptr<eng::BinaryAsset>>> ZKResourceCommon::
     if (!list) return std::nullopt;  // MissingSpritesMessage says why; it is not logged
     std::vector<std::shared_ptr<eng::BinaryAsset>> sprites;
     for (auto& a : *list)
-        if (auto s = std::dynamic_pointer_cast<eng::BinaryAsset>(a)) sprites.push_back(std::move(s));
+        if (auto s = std::dynamic_pointer_cast<eng::BinaryAsset>(a))
+            sprites.push_back(std::move(s));
     return sprites;
 }
 

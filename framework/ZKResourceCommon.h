@@ -71,8 +71,8 @@ public:
                                                          AssetLoadType t = AssetLoadType::Builtin) {
         return Load<ZKAsset::Texture>(path, t);
     }
-    static std::shared_ptr<eng::BinaryAsset> LoadTexture2D(const std::string& path,
-                                                           AssetLoadType t = AssetLoadType::Builtin) {
+    static std::shared_ptr<eng::BinaryAsset> LoadTexture2D(
+        const std::string& path, AssetLoadType t = AssetLoadType::Builtin) {
         return Load<ZKAsset::Texture2D>(path, t);
     }
     static std::shared_ptr<eng::NodeTemplate> LoadNodeTemplate(

@@ -5,7 +5,8 @@
 
 namespace {
 std::shared_ptr<eng::HapticsPlugin> CurrentPlugin() {
-    if (eng::World::HasCurrent()) return eng::World::Current().Service<eng::HapticsService>().SharedPlugin();
+    if (eng::World::HasCurrent())
+        return eng::World::Current().Service<eng::HapticsService>().SharedPlugin();
     return std::make_shared<eng::RecordingHaptics>();
 }
 }  // namespace

@@ -12,7 +12,9 @@ namespace {
 uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t ReadU16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 bool Fail(std::string* error, const std::string& why) {
     if (error) *error = why;
@@ -127,7 +129,8 @@ std::shared_ptr<SoundClip> SoundClip::FromWav(const std::string& name,
     }
     std::vector<int16_t> samples(frames * size_t(fmt.channels));
     const int bytesPerSample = fmt.bits / 8;
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = ToInt16(data + i * bytesPerSample, fmt);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = ToInt16(data + i * bytesPerSample, fmt);
     return std::make_shared<SoundClip>(name, int(fmt.sampleRate), fmt.channels, std::move(samples));
 }
 
@@ -147,7 +150,8 @@ std::shared_ptr<SoundClip> SoundClip::FromAsset(const std::shared_ptr<Asset>& as
     if (!raw) return nullptr;
 
     // Decoded clips by the asset they came from; the store caches assets, so this keeps
-    // clips (and refusals) for as long as the store keeps the file. Expired entries are swept as we go.
+    // clips (and refusals) for as long as the store keeps the file. Expired entries are swept as we
+    // go.
     struct Entry {
         std::weak_ptr<Asset> source;
         std::shared_ptr<SoundClip> clip;

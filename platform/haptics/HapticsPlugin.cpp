@@ -28,7 +28,9 @@ std::vector<HapticCall> RecordingHaptics::Calls() const {
     return out;
 }
 
-HapticsService::HapticsService(World& world) : world_(world) { SetPlugin(nullptr); }
+HapticsService::HapticsService(World& world) : world_(world) {
+    SetPlugin(nullptr);
+}
 
 void HapticsService::SetPlugin(std::shared_ptr<HapticsPlugin> plugin) {
     if (!plugin) {

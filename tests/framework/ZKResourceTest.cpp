@@ -86,12 +86,20 @@ TEST_F(ZKResourceTest, CommonLoadAsksASecondTimeOnlyWhenTheFirstAnswerIsNone) {
     };
     LogCapture quiet;  // the refused path logs a warning
     std::vector<Case> cases = {
-        {"common, present", [] { return ZKResourceCommon::Load<ZKAsset::TextAsset>("texts/hello") != nullptr; }, true, 1},
-        {"common, missing", [] { return ZKResourceCommon::Load<ZKAsset::TextAsset>("texts/none") != nullptr; }, false, 2},
-        {"common, other kind", [] { return ZKResourceCommon::LoadAudioClip("texts/hello") != nullptr; }, false, 2},
-        {"common, refused path", [] { return ZKResourceCommon::LoadTextAsset("../texts/hello") != nullptr; }, false, 2},
-        {"variant, present", [] { return ZKResource::Load<ZKAsset::TextAsset>("texts/hello") != nullptr; }, true, 1},
-        {"variant, missing", [] { return ZKResource::Load<ZKAsset::TextAsset>("texts/none") != nullptr; }, false, 1},
+        {"common, present",
+         [] { return ZKResourceCommon::Load<ZKAsset::TextAsset>("texts/hello") != nullptr; }, true,
+         1},
+        {"common, missing",
+         [] { return ZKResourceCommon::Load<ZKAsset::TextAsset>("texts/none") != nullptr; }, false,
+         2},
+        {"common, other kind",
+         [] { return ZKResourceCommon::LoadAudioClip("texts/hello") != nullptr; }, false, 2},
+        {"common, refused path",
+         [] { return ZKResourceCommon::LoadTextAsset("../texts/hello") != nullptr; }, false, 2},
+        {"variant, present",
+         [] { return ZKResource::Load<ZKAsset::TextAsset>("texts/hello") != nullptr; }, true, 1},
+        {"variant, missing",
+         [] { return ZKResource::Load<ZKAsset::TextAsset>("texts/none") != nullptr; }, false, 1},
     };
     for (auto& c : cases) {
         source_->asks = 0;
@@ -105,7 +113,8 @@ TEST_F(ZKResourceTest, TheLoadSourceDoesNotChangeTheAnswer) {
     ASSERT_NE(expected, nullptr);
     EXPECT_EQ(expected->Text(), "hello");
     for (auto t : {AssetLoadType::DL, AssetLoadType::Builtin, AssetLoadType::BuiltInEncrypt})
-        EXPECT_EQ(ZKResourceCommon::LoadTextAsset("texts/hello", t), expected) << AssetLoadTypeName(t);
+        EXPECT_EQ(ZKResourceCommon::LoadTextAsset("texts/hello", t), expected)
+            << AssetLoadTypeName(t);
     using L = ZKResource::LoadType;
     for (auto t : {L::AssetPack, L::BuildIn, L::Encrypt, L::WorkSpace})
         EXPECT_EQ(ZKResource::LoadTextAsset("texts/hello", t), expected) << int(t);
@@ -134,8 +143,10 @@ TEST_F(ZKResourceTest, AnyKindTakesWhateverIsStoredAtThePath) {
     auto sound = std::dynamic_pointer_cast<SoundClip>(ZKResourceCommon::Load("SE/click"));
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->Name(), "click");
-    EXPECT_NE(std::dynamic_pointer_cast<JsonAsset>(ZKResourceCommon::Load("Materials/glass")), nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<TextAsset>(ZKResource::Load<ZKAsset::Any>("texts/hello")), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<JsonAsset>(ZKResourceCommon::Load("Materials/glass")),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<TextAsset>(ZKResource::Load<ZKAsset::Any>("texts/hello")),
+              nullptr);
     source_->asks = 0;
     EXPECT_EQ(ZKResourceCommon::Load("nothing/here"), nullptr);
     EXPECT_EQ(source_->asks, 2 * 6);  // every kind, twice

@@ -41,15 +41,16 @@ TEST_F(VibrateManagerTest, TheFirstPulseMakesAndPreparesOneVibratorThatLaterPuls
     IVibrate* first = &manager_->Vibrator();
     EXPECT_EQ(&manager_->Vibrator(), first);
     EXPECT_EQ(made_, 1);
-    EXPECT_EQ(haptics_->Calls(),
-              (Calls{HapticCall::Prepare, HapticCall::Heavy, HapticCall::Medium, HapticCall::Selection}));
+    EXPECT_EQ(haptics_->Calls(), (Calls{HapticCall::Prepare, HapticCall::Heavy, HapticCall::Medium,
+                                        HapticCall::Selection}));
 }
 
 TEST_F(VibrateManagerTest, DestroyingTheManagerReleasesItsVibratorOnce) {
     manager_->Vibrate(VibrateType::Medium);
     world_.Destroy(&manager_->Node());
     driver_.Run(2);
-    EXPECT_EQ(haptics_->Calls(), (Calls{HapticCall::Prepare, HapticCall::Medium, HapticCall::Release}));
+    EXPECT_EQ(haptics_->Calls(),
+              (Calls{HapticCall::Prepare, HapticCall::Medium, HapticCall::Release}));
 }
 
 TEST_F(VibrateManagerTest, AManagerThatNeverVibratedReleasesNothing) {

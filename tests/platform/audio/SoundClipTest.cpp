@@ -109,9 +109,7 @@ TEST(SoundClip, LoadsTheShippedSoundsByPathWithTheirFileNames) {
 TEST(SoundClip, ABrokenSoundFileWarnsOnceAndLoadsAsNone) {
     auto dir = std::filesystem::temp_directory_path() / "sp_soundclip_test";
     std::filesystem::create_directories(dir / "SE");
-    {
-        std::ofstream(dir / "SE" / "bad.wav") << "RIFF....WAVEjunk";
-    }
+    { std::ofstream(dir / "SE" / "bad.wav") << "RIFF....WAVEjunk"; }
     ResourceStore store(dir);
     LogCapture log;
     EXPECT_EQ(SoundClip::Load(store, "SE/bad"), nullptr);

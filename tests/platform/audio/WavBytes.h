@@ -27,10 +27,10 @@ struct Wav {
     uint16_t channels = 1;
     uint32_t rate = 8000;
     uint16_t bits = 16;
-    int blockAlign = -1;           // -1: channels * bits / 8
-    std::vector<uint8_t> data;     // sample bytes
-    int64_t dataSizeField = -1;    // -1: data.size()
-    bool junkBeforeFmt = false;    // an unknown odd-sized chunk first
+    int blockAlign = -1;         // -1: channels * bits / 8
+    std::vector<uint8_t> data;   // sample bytes
+    int64_t dataSizeField = -1;  // -1: data.size()
+    bool junkBeforeFmt = false;  // an unknown odd-sized chunk first
     bool withFmt = true;
 
     std::vector<uint8_t> Bytes() const {
