@@ -1,5 +1,6 @@
 #include "platform/EngineTypes.h"
 
+#include "platform/audio/AudioChannel.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiComponents.h"
@@ -10,6 +11,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterRenderComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterUiComponents(registry);
+    RegisterAudioComponents(registry);
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
 // Registration of every engine component type (camera, meshes, particles, colliders, bodies,
-// UI) for scene files. The app and scene tests call it once before loading scenes.
+// UI, audio channels) for scene files. The app and scene tests call it once before loading scenes.
 #include "platform/serialize/ComponentRegistry.h"
 
 namespace eng {

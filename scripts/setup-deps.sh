@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           libglm-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
-          libtweeny-dev libboost-dev)
+          libtweeny-dev libboost-dev libopenal-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Synthesises the game's sounds into content/: SE/common_button.wav and BGM/home.wav.
+
+  common_button  a short soft click for buttons: a 1.9 kHz tone that falls to 1.2 kHz and
+                 fades out within 60 ms, over a 3 ms noise tick (44.1 kHz mono, 16 bit).
+  home           the home music: four bars at 128 beats a minute over C - Am - F - G, a
+                 plucked melody, a round bass and a light hi-hat (22.05 kHz mono, 16 bit). Every
+                 note fades out inside its own length, so the file starts and ends in silence and
+                 loops without a click.
+
+The output is deterministic (noise from a fixed linear congruential generator): run
+`python3 tools/make_sounds.py` after changing a number below and commit the WAV files with it.
+Python 3 standard library only.
+"""
+
+import math
+import os
+import struct
+import wave
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+
+class Noise:
+    """Deterministic white noise in -1..1."""
+
+    def __init__(self, seed):
+        self.state = seed
+
+    def next(self):
+        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
+        return self.state / 0x3FFFFFFF - 1.0
+
+
+def write_wav(path, rate, samples, peak):
+    """Scales `samples` so the loudest one reaches `peak` (0..1) and writes 16-bit mono PCM."""
+    top = max(abs(s) for s in samples) or 1.0
+    gain = peak / top
+    data = b"".join(struct.pack("<h", int(round(s * gain * 32767))) for s in samples)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(data)
+    print(f"wrote {os.path.relpath(path, ROOT)}: {len(samples) / rate:.3f} s")
+
+
+def click():
+    rate = 44100
+    length = int(0.060 * rate)
+    noise = Noise(7)
+    out = []
+    phase = 0.0
+    for i in range(length):
+        t = i / rate
+        freq = 1200 + 700 * math.exp(-t / 0.012)
+        phase += 2 * math.pi * freq / rate
+        tone = math.sin(phase) * math.exp(-t / 0.014)
+        tick = noise.next() * math.exp(-t / 0.0012) * 0.5 if t < 0.003 else 0.0
+        attack = min(1.0, i / (0.0008 * rate))  # no step at the very first sample
+        release = min(1.0, (length - 1 - i) / (0.004 * rate))
+        out.append((tone + tick) * attack * release)
+    write_wav(os.path.join(CONTENT, "SE", "common_button.wav"), rate, out, 0.7)
+
+
+def midi_hz(note):
+    return 440.0 * 2 ** ((note - 69) / 12)
+
+
+def add_note(buf, rate, start, dur, freq, level, kind):
+    """Adds one note to `buf` from `start` (s) for `dur` (s); it is silent again at its end."""
+    first = int(round(start * rate))
+    count = int(round(dur * rate))
+    attack = 0.004 if kind != "bass" else 0.010
+    for i in range(count):
+        t = i / rate
+        ph = 2 * math.pi * freq * t
+        if kind == "pluck":  # bright, fast-fading: fundamental with two soft overtones
+            wave_ = math.sin(ph) + 0.35 * math.sin(2 * ph) + 0.12 * math.sin(3 * ph)
+            env = math.exp(-t / 0.16)
+        else:  # bass: round sine with a touch of the octave
+            wave_ = math.sin(ph) + 0.2 * math.sin(2 * ph)
+            env = math.exp(-t / 0.35)
+        env *= min(1.0, t / attack) * min(1.0, (count - 1 - i) / (0.012 * rate))
+        buf[first + i] += wave_ * env * level
+
+
+def add_hat(buf, rate, start, noise, level):
+    first = int(round(start * rate))
+    count = int(0.035 * rate)
+    prev = 0.0
+    for i in range(count):
+        n = noise.next()
+        hp = n - prev  # a crude high-pass keeps it a tick, not a hiss
+        prev = n
+        env = math.exp(-i / rate / 0.008) * min(1.0, (count - 1 - i) / (0.005 * rate))
+        buf[first + i] += hp * env * level
+
+
+def home():
+    rate = 22050
+    beat = 60 / 128
+    bars = 4
+    buf = [0.0] * int(round(bars * 4 * beat * rate))
+    noise = Noise(11)
+    # Chords by bar: root notes of the bass (MIDI) and the melody, two eighth notes per beat
+    # (None is a rest). C major pentatonic over C - Am - F - G.
+    bass = [48, 45, 41, 43]
+    melody = [
+        [72, 76, 79, 76, 81, 79, 76, None],
+        [72, 76, 74, 72, 69, 72, 76, None],
+        [77, 76, 72, 69, 72, 74, 76, 72],
+        [74, 79, 74, 71, 74, 76, 74, None],
+    ]
+    eighth = beat / 2
+    for bar in range(bars):
+        bar_start = bar * 4 * beat
+        for b in range(4):
+            note = bass[bar] + (12 if b == 2 else 0)
+            add_note(buf, rate, bar_start + b * beat, beat, midi_hz(note), 0.55, "bass")
+            add_hat(buf, rate, bar_start + b * beat + eighth, noise, 0.12)
+        for k, note in enumerate(melody[bar]):
+            if note is not None:
+                add_note(buf, rate, bar_start + k * eighth, eighth, midi_hz(note), 0.4, "pluck")
+    write_wav(os.path.join(CONTENT, "BGM", "home.wav"), rate, buf, 0.6)
+
+
+if __name__ == "__main__":
+    click()
+    home()
