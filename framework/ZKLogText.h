@@ -36,7 +36,7 @@ std::string FloatText(F v) {
 template <class T>
 std::string ToText(const T& v) {
     using D = std::decay_t<T>;
-    if constexpr (std::is_pointer_v<D> && IsStringLike<D>) {
+    if constexpr (std::is_pointer_v<T> && IsStringLike<D>) {
         return v ? std::string(v) : std::string("null");
     } else if constexpr (IsStringLike<D>) {
         return std::string(std::string_view(v));
