@@ -56,15 +56,20 @@ public:
         eng::Log::Info(ZKLogText::FillNumbered(format, ZKLogText::Texts(args...)));
     }
     template <class... Args>
-    static void LogFormat(const eng::Object* context, std::string_view format, const Args&... args) {
-        eng::Log::Info(
-            ZKLogText::WithContext(ZKLogText::FillNumbered(format, ZKLogText::Texts(args...)), context));
+    static void LogFormat(const eng::Object* context, std::string_view format,
+                          const Args&... args) {
+        eng::Log::Info(ZKLogText::WithContext(
+            ZKLogText::FillNumbered(format, ZKLogText::Texts(args...)), context));
     }
 
     /// Error line "exception: " and the exception's message (the engine log has no level of
     /// its own for exceptions).
-    static void LogException(const std::exception& e) { eng::Log::Error(ZKLogText::ExceptionLine(e)); }
-    static void LogException(const std::exception_ptr& e) { eng::Log::Error(ZKLogText::ExceptionLine(e)); }
+    static void LogException(const std::exception& e) {
+        eng::Log::Error(ZKLogText::ExceptionLine(e));
+    }
+    static void LogException(const std::exception_ptr& e) {
+        eng::Log::Error(ZKLogText::ExceptionLine(e));
+    }
 };
 
 #if defined(ENGINE_DEBUG_LOG)

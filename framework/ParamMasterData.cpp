@@ -20,13 +20,16 @@ int ParamMasterData::GetInt(std::string_view key) const {
     return static_cast<int>(v);
 }
 
-bool ParamMasterData::GetBool(std::string_view key) const { return GetFloat(key) != 0; }
+bool ParamMasterData::GetBool(std::string_view key) const {
+    return GetFloat(key) != 0;
+}
 
 ParamMasterData ParamMasterData::FromJson(const nlohmann::json& doc) {
     using eng::FieldError;
     if (!doc.is_object()) throw FieldError("a parameter table is a JSON object with \"_params\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "_params") throw FieldError("unknown key \"" + it.key() + "\" in the parameter table");
+        if (it.key() != "_params")
+            throw FieldError("unknown key \"" + it.key() + "\" in the parameter table");
     std::vector<ParamDTO> rows;
     auto list = doc.find("_params");
     if (list == doc.end()) return ParamMasterData();
@@ -37,8 +40,10 @@ ParamMasterData ParamMasterData::FromJson(const nlohmann::json& doc) {
         if (!r.is_object()) throw FieldError(where + ": expected {\"Key\": ..., \"Value\": ...}");
         ParamDTO row;
         for (auto f = r.begin(); f != r.end(); ++f) {
-            if (f.key() == "Key" && f->is_string()) row.Key = f->get<std::string>();
-            else if (f.key() == "Desc" && f->is_string()) row.Desc = f->get<std::string>();
+            if (f.key() == "Key" && f->is_string())
+                row.Key = f->get<std::string>();
+            else if (f.key() == "Desc" && f->is_string())
+                row.Desc = f->get<std::string>();
             else if (f.key() == "Value") {
                 try {
                     row.Value = eng::detail::NumberAs<float>(*f);
@@ -60,15 +65,15 @@ ParamMasterData ParamMasterData::FromJson(const nlohmann::json& doc) {
 
 nlohmann::json ParamMasterData::ToJson() const {
     nlohmann::json list = nlohmann::json::array();
-    for (const ParamDTO& r : _params) list.push_back({{"Key", r.Key}, {"Value", r.Value}, {"Desc", r.Desc}});
+    for (const ParamDTO& r : _params)
+        list.push_back({{"Key", r.Key}, {"Value", r.Value}, {"Desc", r.Desc}});
     return {{"_params", list}};
 }
 
 namespace eng {
 
-void FieldCodec<std::shared_ptr<const ParamMasterData>>::Read(const nlohmann::json& j,
-                                                              std::shared_ptr<const ParamMasterData>& v,
-                                                              LoadContext&) {
+void FieldCodec<std::shared_ptr<const ParamMasterData>>::Read(
+    const nlohmann::json& j, std::shared_ptr<const ParamMasterData>& v, LoadContext&) {
     if (j.is_null()) {
         v.reset();
         return;
@@ -77,10 +82,13 @@ void FieldCodec<std::shared_ptr<const ParamMasterData>>::Read(const nlohmann::js
         throw FieldError(R"(expected {"asset": "params/Name"} or null)");
     std::string path = j["asset"].get<std::string>();
     std::string why;
-    auto asset = std::dynamic_pointer_cast<JsonAsset>(ResourceStore::Default().Load(path, AssetKind::Json, &why));
-    if (!asset) throw FieldError("no parameter table \"" + path + "\"" + (why.empty() ? "" : ": " + why));
+    auto asset = std::dynamic_pointer_cast<JsonAsset>(
+        ResourceStore::Default().Load(path, AssetKind::Json, &why));
+    if (!asset)
+        throw FieldError("no parameter table \"" + path + "\"" + (why.empty() ? "" : ": " + why));
     try {
-        auto table = std::make_shared<ParamMasterData>(ParamMasterData::FromJson(asset->Document()));
+        auto table =
+            std::make_shared<ParamMasterData>(ParamMasterData::FromJson(asset->Document()));
         table->SetAssetPath(path);
         v = std::move(table);
     } catch (const FieldError& e) {

@@ -9,17 +9,16 @@
 // optional; other keys are errors. A scene names a table as {"asset": "params/ParamMasterData"}.
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/serialize/FieldCodec.h"
 
 /// One row of the table.
 struct ParamDTO {
-    std::string Key;   ///< the name the value is looked up by (exact, case-sensitive)
+    std::string Key;  ///< the name the value is looked up by (exact, case-sensitive)
     float Value = 0;
     std::string Desc;  ///< for the person editing the table; code never reads it
 };
@@ -61,7 +60,8 @@ namespace eng {
 /// as a Json asset) or null. A missing or broken table is an error of the scene.
 template <>
 struct FieldCodec<std::shared_ptr<const ParamMasterData>> {
-    static void Read(const nlohmann::json& j, std::shared_ptr<const ParamMasterData>& v, LoadContext& ctx);
+    static void Read(const nlohmann::json& j, std::shared_ptr<const ParamMasterData>& v,
+                     LoadContext& ctx);
     static nlohmann::json Write(const std::shared_ptr<const ParamMasterData>& v);
 };
 }  // namespace eng

@@ -22,8 +22,7 @@ class ZKAdvancedDebugLog {
 public:
     static void Log(std::string_view Message) { eng::Log::Info(Message); }
     template <class T>
-        requires(!ZKLogText::IsStringLike<T>)
-    static void Log(const T& Message) {
+    requires(!ZKLogText::IsStringLike<T>) static void Log(const T& Message) {
         eng::Log::Info(ZKLogText::ToText(Message));
     }
     static void Log(std::string_view Message, const eng::Object* Context) {
@@ -32,8 +31,7 @@ public:
 
     static void LogWarning(std::string_view Message) { eng::Log::Warning(Message); }
     template <class T>
-        requires(!ZKLogText::IsStringLike<T>)
-    static void LogWarning(const T& Message) {
+    requires(!ZKLogText::IsStringLike<T>) static void LogWarning(const T& Message) {
         eng::Log::Warning(ZKLogText::ToText(Message));
     }
     static void LogWarning(std::string_view Message, const eng::Object* context) {
@@ -42,8 +40,7 @@ public:
 
     static void LogError(std::string_view Message) { eng::Log::Error(Message); }
     template <class T>
-        requires(!ZKLogText::IsStringLike<T>)
-    static void LogError(const T& Message) {
+    requires(!ZKLogText::IsStringLike<T>) static void LogError(const T& Message) {
         eng::Log::Error(ZKLogText::ToText(Message));
     }
     static void LogError(std::string_view Message, const eng::Object* Context) {

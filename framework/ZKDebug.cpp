@@ -1,9 +1,11 @@
 #include "framework/ZKDebug.h"
 
+#include <iterator>
+
 namespace {
-constexpr const char* kColorNames[] = {"black",  "blue",   "brown",   "cyan",   "darkblue", "green",
-                                       "grey",   "lightblue", "lime", "magenta", "maroon",  "navy",
-                                       "olive",  "orange", "purple",  "red",    "teal",     "yellow"};
+constexpr const char* kColorNames[] = {
+    "black",   "blue",   "brown", "cyan",  "darkblue", "green",  "grey", "lightblue", "lime",
+    "magenta", "maroon", "navy",  "olive", "orange",   "purple", "red",  "teal",      "yellow"};
 }
 
 const char* ZKDebug::ColorName(Color col) {
@@ -16,11 +18,17 @@ std::string ZKDebug::Colored(std::string_view msg, Color col) {
     return "<color=" + std::string(ColorName(col)) + ">" + std::string(msg) + "</color>";
 }
 
-void ZKDebug::Log(std::string_view msg, Color col) { eng::Log::Info(Colored(msg, col)); }
+void ZKDebug::Log(std::string_view msg, Color col) {
+    eng::Log::Info(Colored(msg, col));
+}
 
-void ZKDebug::LogError(std::string_view msg) { eng::Log::Error(Colored(msg, Color::Red)); }
+void ZKDebug::LogError(std::string_view msg) {
+    eng::Log::Error(Colored(msg, Color::Red));
+}
 
-void ZKDebug::DBLog(std::string_view msg) { eng::Log::Info(Colored(msg, Color::Maroon)); }
+void ZKDebug::DBLog(std::string_view msg) {
+    eng::Log::Info(Colored(msg, Color::Maroon));
+}
 
 void ZKDebug::AdLog(std::string_view msg) {
     eng::Log::Info(Colored("[AdService] " + std::string(msg), Color::Olive));

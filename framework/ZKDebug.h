@@ -46,10 +46,10 @@ private:
     struct ColoredForm : std::false_type {};
     template <class A, class B>
     struct ColoredForm<A, B>
-        : std::bool_constant<ZKLogText::IsStringLike<A> && std::is_same_v<std::decay_t<B>, Color>> {};
+        : std::bool_constant<ZKLogText::IsStringLike<A> && std::is_same_v<std::decay_t<B>, Color>> {
+    };
 
 public:
-
     /// The colour's name in lower case ("darkblue"); a value outside the enum reads "black".
     static const char* ColorName(Color col);
     /// "<color=NAME>msg</color>".
@@ -60,9 +60,8 @@ public:
     /// Info line of the values' text forms joined with ", ", without colour. Taken for any
     /// arguments except one text, or one text and a colour (those are the coloured form).
     template <class... Args>
-        requires(!(sizeof...(Args) == 1 && (ZKLogText::IsStringLike<Args> && ...)) &&
-                 !ColoredForm<Args...>::value)
-    static void Log(const Args&... args) {
+    requires(!(sizeof...(Args) == 1 && (ZKLogText::IsStringLike<Args> && ...)) &&
+             !ColoredForm<Args...>::value) static void Log(const Args&... args) {
         eng::Log::Info(ZKLogText::Join(args...));
     }
     /// Error line of `msg` coloured red.

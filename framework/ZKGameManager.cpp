@@ -40,12 +40,22 @@ void ZKGameManager::ConnectAttribution() {
     }
 }
 
-eng::PrefsStore& ZKGameManager::Prefs() const { return prefs_ ? *prefs_ : eng::PrefsStore::Default(); }
+eng::PrefsStore& ZKGameManager::Prefs() const {
+    return prefs_ ? *prefs_ : eng::PrefsStore::Default();
+}
 
-int ZKGameManager::CurrentStageNum() const { return Prefs().GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1); }
+int ZKGameManager::CurrentStageNum() const {
+    return Prefs().GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1);
+}
 
-void ZKGameManager::SetCurrentStageNum(int stage) { Prefs().SetInt(GlobalPlayerPrefKey::CurrentStageNum, stage); }
+void ZKGameManager::SetCurrentStageNum(int stage) {
+    Prefs().SetInt(GlobalPlayerPrefKey::CurrentStageNum, stage);
+}
 
-float ZKGameManager::GetElapsedGameTime() { return timer_ ? timer_->GetElapsedGameTime() : 0.0f; }
+float ZKGameManager::GetElapsedGameTime() {
+    return timer_ ? timer_->GetElapsedGameTime() : 0.0f;
+}
 
-void ZKGameManager::DeclareFields(eng::FieldList<ZKGameManager>& f) { DeclareSingletonFields(f); }
+void ZKGameManager::DeclareFields(eng::FieldList<ZKGameManager>& f) {
+    DeclareSingletonFields(f);
+}

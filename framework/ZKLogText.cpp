@@ -19,8 +19,10 @@ std::string FillNumbered(std::string_view format, const std::vector<std::string>
                 bool number = true;
                 size_t index = 0;
                 for (char d : digits) {
-                    if (d < '0' || d > '9') number = false;
-                    else index = index * 10 + static_cast<size_t>(d - '0');
+                    if (d < '0' || d > '9')
+                        number = false;
+                    else
+                        index = index * 10 + static_cast<size_t>(d - '0');
                 }
                 if (number && index < args.size()) {
                     out += args[index];
@@ -39,7 +41,9 @@ std::string WithContext(std::string message, const eng::Object* context) {
     return message;
 }
 
-std::string ExceptionLine(const std::exception& e) { return std::string("exception: ") + e.what(); }
+std::string ExceptionLine(const std::exception& e) {
+    return std::string("exception: ") + e.what();
+}
 
 std::string ExceptionLine(const std::exception_ptr& e) {
     if (!e) return "exception: none";

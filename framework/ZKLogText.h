@@ -17,7 +17,8 @@
 namespace ZKLogText {
 
 template <class T>
-inline constexpr bool IsStringLike = std::is_convertible_v<const std::decay_t<T>&, std::string_view>;
+inline constexpr bool IsStringLike =
+    std::is_convertible_v<const std::decay_t<T>&, std::string_view>;
 
 /// Shortest decimal text that reads back as the same number ("2.5", "0.1", "1e-07").
 template <class F>
@@ -53,8 +54,10 @@ std::string ToText(const T& v) {
     } else if constexpr (std::is_base_of_v<eng::Object, D>) {
         return v.Name();
     } else if constexpr (std::is_pointer_v<D> || std::is_null_pointer_v<D>) {
-        if constexpr (std::is_null_pointer_v<D>) return "null";
-        else return v ? ToText(*v) : std::string("null");
+        if constexpr (std::is_null_pointer_v<D>)
+            return "null";
+        else
+            return v ? ToText(*v) : std::string("null");
     } else if constexpr (std::is_base_of_v<std::exception, D>) {
         return v.what();
     } else if constexpr (requires { v.ToString(); }) {

@@ -44,11 +44,13 @@ int LocalAttributionSdk::ConnectCount() const {
 nlohmann::json LocalAttributionSdk::Report() const {
     nlohmann::json out = nlohmann::json::array();
     for (auto& c : calls_) {
-        nlohmann::json e{{"call", c.kind == AttributionCall::Kind::GetClient ? "GetClient" : "Connect"},
-                         {"client", c.client}};
+        nlohmann::json e{
+            {"call", c.kind == AttributionCall::Kind::GetClient ? "GetClient" : "Connect"},
+            {"client", c.client}};
         if (c.kind == AttributionCall::Kind::GetClient)
-            e["key"] = c.apiKey.empty() ? std::string("not set")
-                                        : "set (" + std::to_string(c.apiKey.size()) + " characters)";
+            e["key"] = c.apiKey.empty()
+                           ? std::string("not set")
+                           : "set (" + std::to_string(c.apiKey.size()) + " characters)";
         out.push_back(std::move(e));
     }
     return out;

@@ -4,10 +4,9 @@
 // a store build can install the vendor's SDK behind the same two interfaces.
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 

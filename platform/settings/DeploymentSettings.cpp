@@ -3,11 +3,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/storage/ResourceStore.h"
@@ -93,9 +92,12 @@ const std::string& DeploymentSettings::Get(std::string_view name, FormatCheck ch
         } else {
             const nlohmann::json& file = SettingsFile(s);
             auto it = file.find(std::string(name));
-            if (it != file.end() && it->is_string()) value = it->get<std::string>();
-            else if (it != file.end()) why = "is not a string in the settings file";
-            else if (!s.fileProblem.empty()) why = "is not set: " + s.fileProblem;
+            if (it != file.end() && it->is_string())
+                value = it->get<std::string>();
+            else if (it != file.end())
+                why = "is not a string in the settings file";
+            else if (!s.fileProblem.empty())
+                why = "is not set: " + s.fileProblem;
         }
         if (!value.empty() && check && !check(value)) {
             value.clear();

@@ -32,7 +32,8 @@ TEST_F(DeploymentSettingsTest, TheShippedSettingsCarryNoKey) {
 }
 
 TEST_F(DeploymentSettingsTest, TheEnvironmentWinsOverTheSettingsFile) {
-    auto file = dir.Write("deploy.json", std::string(R"({"ATTRIBUTION_API_KEY": ")") + kKey + "\"}");
+    auto file =
+        dir.Write("deploy.json", std::string(R"({"ATTRIBUTION_API_KEY": ")") + kKey + "\"}");
     ScopedEnv f("SP_SETTINGS_FILE", file.c_str());
     EXPECT_EQ(GlobalWord::ATTRIBUTION_API_KEY.Value(), kKey);
 
@@ -64,7 +65,8 @@ TEST_F(DeploymentSettingsTest, UnusableValuesReadEmptyAndAreReportedOnceWithoutT
     };
     for (const Case& c : cases) {
         DeploymentSettings::Reload();
-        std::string file = c.fileText ? dir.Write("s.json", c.fileText).string() : (dir.Path() / "none.json").string();
+        std::string file = c.fileText ? dir.Write("s.json", c.fileText).string()
+                                      : (dir.Path() / "none.json").string();
         ScopedEnv f("SP_SETTINGS_FILE", file.c_str());
         ScopedEnv k("SP_ATTRIBUTION_API_KEY", c.envValue);
         eng::LogCapture capture;
@@ -110,7 +112,9 @@ TEST(LocalAttributionSdk, RecordsCallsKeepsOneClientPerKeyAndReportsNoKey) {
     EXPECT_EQ(sdk.Calls()[0].apiKey, kKey);
     EXPECT_EQ(sdk.Calls()[5].client, 2);
     nlohmann::json report = sdk.Report();
-    EXPECT_EQ(report[0], nlohmann::json({{"call", "GetClient"}, {"client", 1}, {"key", "set (32 characters)"}}));
+    EXPECT_EQ(
+        report[0],
+        nlohmann::json({{"call", "GetClient"}, {"client", 1}, {"key", "set (32 characters)"}}));
     EXPECT_EQ(report[1], nlohmann::json({{"call", "Connect"}, {"client", 1}}));
     EXPECT_EQ(report[4]["key"], "not set");
     EXPECT_EQ(report.dump().find(kKey), std::string::npos);

@@ -33,7 +33,8 @@ private:
 class ScratchDir {
 public:
     ScratchDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "framework_test_XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "framework_test_XXXXXX").string();
         if (::mkdtemp(tmpl.data())) path_ = tmpl;
     }
     ~ScratchDir() {

@@ -11,7 +11,9 @@ using nlohmann::json;
 
 namespace {
 
-ParamMasterData Table(std::vector<ParamDTO> rows) { return ParamMasterData(std::move(rows)); }
+ParamMasterData Table(std::vector<ParamDTO> rows) {
+    return ParamMasterData(std::move(rows));
+}
 
 TEST(ParamMasterData, EmptyTableGivesZeroFalse) {
     ParamMasterData t;
@@ -34,9 +36,9 @@ TEST(ParamMasterData, IntTruncatesTowardZeroAndBoolIsNonZero) {
         int asInt;
         bool asBool;
     };
-    const Case cases[] = {{2.9f, 2, true},  {-2.9f, -2, true}, {0.4f, 0, true},   {-1.0f, -1, true},
-                          {0.0f, 0, false}, {-0.0f, 0, false}, {3e9f, INT32_MAX, true},
-                          {-3e9f, INT32_MIN, true}};
+    const Case cases[] = {{2.9f, 2, true},         {-2.9f, -2, true},       {0.4f, 0, true},
+                          {-1.0f, -1, true},       {0.0f, 0, false},        {-0.0f, 0, false},
+                          {3e9f, INT32_MAX, true}, {-3e9f, INT32_MIN, true}};
     for (const Case& c : cases) {
         auto t = Table({{"K", c.value, ""}});
         EXPECT_EQ(t.GetInt("K"), c.asInt) << c.value;
@@ -80,7 +82,8 @@ TEST(Parameter, SceneLoadsTheShippedTable) {
     RegisterFrameworkComponents(registry);
     json scene = json::parse(R"({"nodes": [{"name": "Parameter", "components": [
         {"type": "Parameter", "fields": {"_param": {"asset": "params/ParamMasterData"}}}]}]})");
-    for (auto& root : eng::BuildSceneDocument(world, scene, "test.json", eng::ResourceStore::Default()))
+    for (auto& root :
+         eng::BuildSceneDocument(world, scene, "test.json", eng::ResourceStore::Default()))
         world.AddSubtree(root);
     Parameter* p = Parameter::I();
     ASSERT_NE(p, nullptr);
@@ -105,8 +108,10 @@ TEST(Parameter, AMissingOrMalformedTableReferenceFailsTheScene) {
         {R"("params/ParamMasterData")", R"(expected {"asset": "params/Name"} or null)"},
     };
     for (auto [field, message] : bad) {
-        json scene = {{"nodes",
-                       {{{"components", {{{"type", "Parameter"}, {"fields", {{"_param", json::parse(field)}}}}}}}}}};
+        json scene = {
+            {"nodes",
+             {{{"components",
+                {{{"type", "Parameter"}, {"fields", {{"_param", json::parse(field)}}}}}}}}}};
         try {
             eng::BuildSceneDocument(world, scene, "test.json", eng::ResourceStore::Default());
             ADD_FAILURE() << field << " was accepted";

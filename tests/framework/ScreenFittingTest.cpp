@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, WideScreenResizeTest,
                                            ScreenCase{1125, 2436, 0.25f},
                                            ScreenCase{2048, 1536, 1.0f}),  // landscape
                          [](const ::testing::TestParamInfo<ScreenCase>& i) {
-                             return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                             return std::to_string(i.param.width) + "x" +
+                                    std::to_string(i.param.height);
                          });
 
 TEST(WideScreenResize, WithoutAScalerOrAScreenNothingHappens) {
@@ -58,8 +59,8 @@ struct SafeCase {
     const char* name;
     int width, height;
     eng::Screen::Rect safe;
-    Vec2 min, max;                   // anchors before
-    Vec2 expectedMin, expectedMax;   // anchors after
+    Vec2 min, max;                  // anchors before
+    Vec2 expectedMin, expectedMax;  // anchors after
 };
 
 class SafeAreaBoundsTest : public ::testing::TestWithParam<SafeCase> {};
@@ -85,17 +86,41 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, SafeAreaBoundsTest,
     ::testing::Values(
         // A notched phone: the safe area loses 102 px below and 132 px above; 41 px come back.
-        SafeCase{"Notch1125x2436", 1125, 2436, {0, 102, 1125, 2202}, {0, 0}, {1, 1},
-                 {0, 102.0f / 2436.0f}, {1, 2345.0f / 2436.0f}},
+        SafeCase{"Notch1125x2436",
+                 1125,
+                 2436,
+                 {0, 102, 1125, 2202},
+                 {0, 0},
+                 {1, 1},
+                 {0, 102.0f / 2436.0f},
+                 {1, 2345.0f / 2436.0f}},
         SafeCase{"WholeScreenSafe", 1080, 1920, {0, 0, 1080, 1920}, {0, 0}, {1, 1}, {0, 0}, {1, 1}},
-        SafeCase{"InnerAnchorsStay", 1125, 2436, {0, 102, 1125, 2202}, {0.2f, 0.1f}, {0.8f, 0.5f},
-                 {0.2f, 0.1f}, {0.8f, 0.5f}},
+        SafeCase{"InnerAnchorsStay",
+                 1125,
+                 2436,
+                 {0, 102, 1125, 2202},
+                 {0.2f, 0.1f},
+                 {0.8f, 0.5f},
+                 {0.2f, 0.1f},
+                 {0.8f, 0.5f}},
         // Landscape with the notch at the left: x is pulled in, the top stays at 1.
-        SafeCase{"Landscape2436x1125", 2436, 1125, {132, 63, 2172, 1062}, {0, 0}, {1, 1},
-                 {132.0f / 2436.0f, 63.0f / 1125.0f}, {2304.0f / 2436.0f, 1}},
+        SafeCase{"Landscape2436x1125",
+                 2436,
+                 1125,
+                 {132, 63, 2172, 1062},
+                 {0, 0},
+                 {1, 1},
+                 {132.0f / 2436.0f, 63.0f / 1125.0f},
+                 {2304.0f / 2436.0f, 1}},
         // Point anchors at the top edge come down to the enlarged top.
-        SafeCase{"TopPointAnchor", 1125, 2436, {0, 102, 1125, 2202}, {0.5f, 1}, {0.5f, 1},
-                 {0.5f, 2345.0f / 2436.0f}, {0.5f, 2345.0f / 2436.0f}}),
+        SafeCase{"TopPointAnchor",
+                 1125,
+                 2436,
+                 {0, 102, 1125, 2202},
+                 {0.5f, 1},
+                 {0.5f, 1},
+                 {0.5f, 2345.0f / 2436.0f},
+                 {0.5f, 2345.0f / 2436.0f}}),
     [](const ::testing::TestParamInfo<SafeCase>& i) { return std::string(i.param.name); });
 
 TEST(SafeAreaBounds, WithoutAUiRectItHasNoTarget) {

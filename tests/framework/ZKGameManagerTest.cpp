@@ -81,7 +81,8 @@ TEST_F(ZKGameManagerTest, AttributionConnectsAtStartAndOnEveryReturnFromTheBackg
     const auto& calls = Sdk().Calls();
     ASSERT_EQ(calls.size(), 6u);
     for (size_t i = 0; i < calls.size(); ++i) {
-        EXPECT_EQ(calls[i].kind, i % 2 ? eng::AttributionCall::Kind::Connect : eng::AttributionCall::Kind::GetClient);
+        EXPECT_EQ(calls[i].kind, i % 2 ? eng::AttributionCall::Kind::Connect
+                                       : eng::AttributionCall::Kind::GetClient);
         EXPECT_EQ(calls[i].apiKey, kKey);
     }
 }
@@ -134,7 +135,7 @@ TEST_F(ZKGameManagerTest, ElapsedGameTimeMeasuresFromTheLastQuery) {
     driver.Run(30);                                  // 0.5 s at 60 frames a second
     float now = static_cast<float>(world.GetTime().time);
     EXPECT_FLOAT_EQ(now, 0.5f);
-    EXPECT_EQ(manager->GetElapsedGameTime(), now);  // the first query measures from time 0
+    EXPECT_EQ(manager->GetElapsedGameTime(), now);   // the first query measures from time 0
     EXPECT_EQ(manager->GetElapsedGameTime(), 0.0f);  // the clock stands still within a frame
     EXPECT_EQ(manager->ZKTimer()->CurrentGameTime(), now);
     world.SetTimeScale(0.5f);
@@ -177,7 +178,8 @@ TEST_F(ZKGameManagerTest, StageNumberDefaultsToOneAndEveryReadGoesToTheStore) {
 
 TEST_F(ZKGameManagerTest, ACorruptPrefsFileReadsOneAndIsReplacedCleanly) {
     ScratchDir dir;
-    for (const char* broken : {"{\"Ingame\": 7, \"Na", "garbage", "", "{\"Ingame\": \"7\"}", "[7]"}) {
+    for (const char* broken :
+         {"{\"Ingame\": 7, \"Na", "garbage", "", "{\"Ingame\": \"7\"}", "[7]"}) {
         fs::path file = dir.Write("prefs.json", broken);
         eng::LogCapture quiet;  // the store may warn about the file
         eng::PrefsStore prefs(file);
@@ -200,7 +202,8 @@ int RunStageProbe(const fs::path& file, const std::string& action, const fs::pat
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);
-        if (v.rfind("SP_PREFS_", 0) != 0 && v.rfind("GTEST_", 0) != 0 && v.rfind("SP_STAGE_", 0) != 0)
+        if (v.rfind("SP_PREFS_", 0) != 0 && v.rfind("GTEST_", 0) != 0 &&
+            v.rfind("SP_STAGE_", 0) != 0)
             env.emplace_back(v);
     }
     env.push_back("SP_PREFS_FILE=" + file.string());
@@ -232,8 +235,10 @@ TEST(ZKGameManagerProbe, DISABLED_Child) {
     eng::World world;
     auto* manager = world.CreateNode("GameManager")->AddComponent<ZKGameManager>();
     std::string a = action;
-    if (a.rfind("write:", 0) == 0) manager->SetCurrentStageNum(std::atoi(a.c_str() + 6));
-    else EXPECT_EQ(manager->CurrentStageNum(), std::atoi(a.c_str() + 5));  // "read:N"
+    if (a.rfind("write:", 0) == 0)
+        manager->SetCurrentStageNum(std::atoi(a.c_str() + 6));
+    else
+        EXPECT_EQ(manager->CurrentStageNum(), std::atoi(a.c_str() + 5));  // "read:N"
 }
 
 TEST(ZKGameManagerStage, AStageWrittenByOneRunIsReadByTheNext) {

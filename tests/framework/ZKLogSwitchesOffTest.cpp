@@ -1,5 +1,6 @@
 // Built with every log switch off, whatever the build configures: each entry point's call
 // vanishes with its arguments (a side effect in an argument never happens) and writes nothing.
+// (clang even notices that Built below is never emitted.)
 #undef DEBUG_ENGINE
 #undef DB_LOG
 #undef AD_LOG
@@ -23,7 +24,7 @@
 namespace {
 
 int built = 0;
-std::string Built(const char* text) {
+[[maybe_unused]] std::string Built(const char* text) {
     ++built;
     return text;
 }

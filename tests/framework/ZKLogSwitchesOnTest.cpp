@@ -82,10 +82,11 @@ TEST_F(ZKLogSwitchesOn, ZKDebugWritesColourTaggedLines) {
 }
 
 TEST(ZKDebugColor, EveryNameInLowerCaseAndUnknownValuesReadBlack) {
-    const char* names[] = {"black",     "blue", "brown",   "cyan",   "darkblue", "green",
-                           "grey",      "lightblue", "lime", "magenta", "maroon", "navy",
-                           "olive",     "orange", "purple", "red",    "teal",     "yellow"};
-    for (int i = 0; i < 18; ++i) EXPECT_STREQ(ZKDebug::ColorName(static_cast<ZKDebug::Color>(i)), names[i]);
+    const char* names[] = {"black", "blue",      "brown",  "cyan",    "darkblue", "green",
+                           "grey",  "lightblue", "lime",   "magenta", "maroon",   "navy",
+                           "olive", "orange",    "purple", "red",     "teal",     "yellow"};
+    for (int i = 0; i < 18; ++i)
+        EXPECT_STREQ(ZKDebug::ColorName(static_cast<ZKDebug::Color>(i)), names[i]);
     EXPECT_STREQ(ZKDebug::ColorName(static_cast<ZKDebug::Color>(18)), "black");
     EXPECT_STREQ(ZKDebug::ColorName(static_cast<ZKDebug::Color>(-1)), "black");
 }
