@@ -104,6 +104,26 @@ TEST_F(ZKGameManagerTest, AMissingKeyStillConnectsAndIsReportedOnce) {
 #endif
 }
 
+TEST(ZKGameManagerReload, TheCopyInAReloadedSceneNeitherConnectsNorStartsAgain) {
+    ScopedEnv key("SP_ATTRIBUTION_API_KEY", kKey);
+    eng::DeploymentSettings::Reload();
+    eng::World world;
+    eng::headless::HeadlessDriver driver(world);
+    world.RegisterSceneBuilder(GlobalSceneName::INGAME, [](eng::World& w, eng::Scene&) {
+        w.CreateNode("GameManager")->AddComponent<ZKGameManager>();
+    });
+    world.LoadSceneNow(GlobalSceneName::INGAME);
+    driver.Run(2);
+    ZKGameManager* first = ZKGameManager::I();
+    world.LoadScene(GlobalSceneName::INGAME);
+    driver.Run(3);
+    EXPECT_EQ(ZKGameManager::I(), first);
+    EXPECT_EQ(world.FindObjectsOfType<ZKGameManager>().size(), 1u);
+    EXPECT_EQ(world.Service<eng::AttributionService>().Local()->ConnectCount(), 1);
+    eng::Log::SetEnabled(true);
+    eng::DeploymentSettings::Reload();
+}
+
 struct ThrowingSdk : eng::IAttributionSdk {
     int asked = 0;
     std::shared_ptr<eng::IAttributionClient> GetClient(const std::string&) override {
