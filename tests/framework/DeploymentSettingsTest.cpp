@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "FrameworkTestEnv.h"
+#include "framework/GlobalWord.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/core/Log.h"
+#include "platform/settings/DeploymentSettings.h"
+
+using eng::DeploymentSettings;
+using frameworktest::ScopedEnv;
+using frameworktest::ScratchDir;
+
+namespace {
+
+constexpr const char* kKey = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+
+class DeploymentSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::SetEnabled(true);
+        DeploymentSettings::Reload();
+    }
+    void TearDown() override { DeploymentSettings::Reload(); }
+    ScratchDir dir;
+    ScopedEnv keyEnv{"SP_ATTRIBUTION_API_KEY", nullptr};
+    ScopedEnv fileEnv{"SP_SETTINGS_FILE", nullptr};
+};
+
+TEST_F(DeploymentSettingsTest, TheShippedSettingsCarryNoKey) {
+    EXPECT_TRUE(GlobalWord::ATTRIBUTION_API_KEY.Value().empty());
+    EXPECT_FALSE(GlobalWord::ATTRIBUTION_API_KEY.IsSet());
+}
+
+TEST_F(DeploymentSettingsTest, TheEnvironmentWinsOverTheSettingsFile) {
+    auto file =
+        dir.Write("deploy.json", std::string(R"({"ATTRIBUTION_API_KEY": ")") + kKey + "\"}");
+    ScopedEnv f("SP_SETTINGS_FILE", file.c_str());
+    EXPECT_EQ(GlobalWord::ATTRIBUTION_API_KEY.Value(), kKey);
+
+    DeploymentSettings::Reload();
+    ScopedEnv k("SP_ATTRIBUTION_API_KEY", "ZYXWVUTSRQPONMLKJIHGFEDCBA987654");
+    const std::string& key = GlobalWord::ATTRIBUTION_API_KEY;
+    EXPECT_EQ(key, "ZYXWVUTSRQPONMLKJIHGFEDCBA987654");
+
+    ::setenv("SP_ATTRIBUTION_API_KEY", "", 1);  // an empty setting falls back to the file
+    DeploymentSettings::Reload();
+    EXPECT_EQ(GlobalWord::ATTRIBUTION_API_KEY.Value(), kKey);
+}
+
+TEST_F(DeploymentSettingsTest, UnusableValuesReadEmptyAndAreReportedOnceWithoutTheValue) {
+    struct Case {
+        const char* fileText;  // nullptr: no such file
+        const char* envValue;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "cannot be read"},
+        {"{broken", nullptr, "not JSON"},
+        {"[1]", nullptr, "not a JSON object"},
+        {R"({"ATTRIBUTION_API_KEY": 12})", nullptr, "not a string"},
+        {R"({"OTHER": "x"})", nullptr, "is not set"},
+        {"{}", "abcdefghijklmnopqrstuvwxyz012345", "expected form"},  // lower case
+        {"{}", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234\n", "expected form"},
+        {R"({"ATTRIBUTION_API_KEY": "SHORTKEY"})", nullptr, "expected form"},
+    };
+    for (const Case& c : cases) {
+        DeploymentSettings::Reload();
+        std::string file = c.fileText ? dir.Write("s.json", c.fileText).string()
+                                      : (dir.Path() / "none.json").string();
+        ScopedEnv f("SP_SETTINGS_FILE", file.c_str());
+        ScopedEnv k("SP_ATTRIBUTION_API_KEY", c.envValue);
+        eng::LogCapture capture;
+        EXPECT_EQ(GlobalWord::ATTRIBUTION_API_KEY.Value(), "") << c.reason;
+        EXPECT_EQ(GlobalWord::ATTRIBUTION_API_KEY.Value(), "") << c.reason;
+#ifndef NDEBUG
+        ASSERT_EQ(capture.Entries().size(), 1u) << c.reason;
+        const std::string& line = capture.Entries()[0].text;
+        EXPECT_NE(line.find("ATTRIBUTION_API_KEY"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        if (c.envValue) {
+            EXPECT_EQ(line.find(c.envValue), std::string::npos) << line;
+        }
+        EXPECT_EQ(line.find("SHORTKEY"), std::string::npos) << line;
+#endif
+    }
+}
+
+TEST_F(DeploymentSettingsTest, NamesThatAreNotSettingNamesReadEmpty) {
+    ScopedEnv odd("SP_a/b", "x");
+    EXPECT_EQ(DeploymentSettings::Get("a/b"), "");
+    EXPECT_EQ(DeploymentSettings::Get(""), "");
+}
+
+TEST(GlobalWord, AttributionKeyForm) {
+    EXPECT_TRUE(GlobalWord::IsAttributionApiKey(kKey));
+    EXPECT_FALSE(GlobalWord::IsAttributionApiKey(""));
+    EXPECT_FALSE(GlobalWord::IsAttributionApiKey("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"));  // 33
+    EXPECT_FALSE(GlobalWord::IsAttributionApiKey("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-"));
+}
+
+TEST(LocalAttributionSdk, RecordsCallsKeepsOneClientPerKeyAndReportsNoKey) {
+    eng::LocalAttributionSdk sdk;
+    auto a = sdk.GetClient(kKey);
+    a->Connect();
+    auto again = sdk.GetClient(kKey);
+    EXPECT_EQ(a, again);
+    again->Connect();
+    sdk.GetClient("")->Connect();
+    EXPECT_EQ(sdk.ConnectCount(), 3);
+    ASSERT_EQ(sdk.Calls().size(), 6u);
+    EXPECT_EQ(sdk.Calls()[0].kind, eng::AttributionCall::Kind::GetClient);
+    EXPECT_EQ(sdk.Calls()[0].apiKey, kKey);
+    EXPECT_EQ(sdk.Calls()[5].client, 2);
+    nlohmann::json report = sdk.Report();
+    EXPECT_EQ(
+        report[0],
+        nlohmann::json({{"call", "GetClient"}, {"client", 1}, {"key", "set (32 characters)"}}));
+    EXPECT_EQ(report[1], nlohmann::json({{"call", "Connect"}, {"client", 1}}));
+    EXPECT_EQ(report[4]["key"], "not set");
+    EXPECT_EQ(report.dump().find(kKey), std::string::npos);
+}
+
+}  // namespace
