@@ -2,6 +2,8 @@
 
 #include "board/InGameRootView.h"
 #include "framework/ZKPopupManager.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/haptics/HapticsService.h"
 #include "puzzle/InGamePresenter.h"
 
 using Brisk::SortPuzzle::InGamePresenter;
@@ -85,11 +87,25 @@ nlohmann::json PlayRecorder::Report() const {
 
     nlohmann::json events = nlohmann::json::array();
     for (const auto& e : events_) events.push_back(e);
+
+    // What the outside SDKs were asked (their local stand-ins record it; nothing left the process).
+    nlohmann::json sdk = nlohmann::json::object();
+    if (auto* attribution = world_.FindService<eng::AttributionService>())
+        if (auto* local = attribution->Local()) sdk["attribution"] = local->Report();
+    if (auto* haptics = world_.FindService<eng::HapticsService>())
+        if (auto* recording = haptics->Recording()) {
+            nlohmann::json calls = nlohmann::json::array();
+            for (const auto& e : recording->Entries())
+                calls.push_back({{"call", eng::HapticCallName(e.call)}, {"frame", e.frame}});
+            sdk["haptics"] = calls;
+        }
+
     return {{"frame", world_.GetTime().frameCount},
             {"time", world_.GetTime().time},
             {"scene", world_.ActiveSceneName()},
             {"containers", containers},
             {"picking", picking},
             {"clearPopupVisible", popupVisible},
-            {"events", events}};
+            {"events", events},
+            {"sdk", sdk}};
 }

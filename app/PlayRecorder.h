@@ -7,7 +7,8 @@
 //   {"frame": 1234, "time": 20.57, "scene": "Ingame",
 //    "containers": [{"ids": [1,1,1,1], "isMax": true, "isClear": true, "active": false}, ...],
 //    "picking": null | {"typeId": 2, "from": 1}, "clearPopupVisible": true,
-//    "events": [{"frame": 20, "time": 0.333, "type": "lift", "container": 1}, ...]}
+//    "events": [{"frame": 20, "time": 0.333, "type": "lift", "container": 1}, ...],
+//    "sdk": {"attribution": [...], "haptics": [{"call": "prepare", "frame": 3}, ...]}}
 
 #include <string>
 #include <vector>
