@@ -12,7 +12,7 @@ namespace eng {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kPaperDrag = 2.4f;  // 1/s: confetti fall at about |g| / drag
+constexpr float kPaperDrag = 1.7f;  // 1/s: confetti fall at about |g| / drag
 
 // SplitMix64: a small, good hash for per-particle random numbers.
 uint64_t Mix(uint64_t x) {

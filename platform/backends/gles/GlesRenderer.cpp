@@ -83,17 +83,17 @@ void main() {
     vec3 v = normalize(uCameraPos - vWorld);
     float ndl = dot(n, l);
     float diffuse = clamp(ndl * 0.65 + 0.35, 0.0, 1.0);
-    vec3 ambient = uAmbient * mix(0.7, 1.2, n.y * 0.5 + 0.5);
+    vec3 ambient = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
     float shininess = mix(6.0, 110.0, vGloss);
     float spec = pow(max(dot(n, h), 0.0), shininess) * vGloss * smoothstep(-0.05, 0.2, ndl);
     float fres = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
     vec3 base = vColor.rgb;
-    vec3 color = base * (ambient + uLightColor * diffuse * 0.8) + uLightColor * spec * 0.55
-               + vec3(fres * 0.10);
+    vec3 color = base * (ambient + uLightColor * diffuse * 0.72) + uLightColor * spec * 0.5
+               + vec3(fres * 0.08);
     float alpha = vColor.a;
     if (uGlass > 0.5) {
-        alpha = clamp(alpha + fres * 0.45 + spec * 0.9, 0.0, 1.0);
+        alpha = clamp(alpha * 0.8 + fres * 0.4 + spec * 0.9, 0.0, 1.0);
         color += vec3(spec * 0.6);
     }
     fragColor = vec4(color, alpha);
@@ -528,6 +528,9 @@ struct Renderer::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        // Glass that stands on a surface (a jar's base on the shelf) must not flicker with it.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1, -4);
         glUniform1f(glassU, 1);
         for (auto& [far, b] : glassBatches) {
             stats.meshBatches++;
@@ -537,6 +540,7 @@ struct Renderer::Impl {
                              [&](size_t x, size_t y) { return b->depth[x] > b->depth[y]; });
             DrawBatch(*b, &order);
         }
+        glDisable(GL_POLYGON_OFFSET_FILL);
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
         DrawDebugLines(world, viewProj);

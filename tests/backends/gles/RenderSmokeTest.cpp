@@ -1,0 +1,158 @@
+// The real GLES backend under a private Xvfb with Mesa's software GL: the level after Start
+// and the popup after a scripted clear, checked by the colours of their pixels. Skipped only
+// when Xvfb cannot start. The pictures are left in the build folder for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/HeadlessSession.h"
+#include "app/PlayScript.h"
+#include "board/InGameRootView.h"
+#include "board/PieceContainerView.h"
+#include "platform/backends/gles/GlesRenderer.h"
+#include "platform/backends/gles/GlesWindow.h"
+#include "platform/backends/gles/RenderTarget.h"
+#include "platform/backends/gles/XvfbServer.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiRect.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+struct Rgb {
+    float r, g, b;
+    float Distance(const Rgb& o) const {
+        return std::max({std::abs(r - o.r), std::abs(g - o.g), std::abs(b - o.b)});
+    }
+};
+
+class RenderSmoke : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);  // what WebGL2 has, not Mesa's 3.2
+        xvfb_ = new eng::gles::XvfbServer();
+        if (!xvfb_->Running()) return;
+        std::string error;
+        eng::gles::GlesWindow::Options o;
+        o.width = o.height = 16;
+        o.visible = false;
+        window_ = eng::gles::GlesWindow::Open(o, error).release();
+        openError_ = error;
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+        delete xvfb_;
+        xvfb_ = nullptr;
+    }
+    void SetUp() override {
+        if (!xvfb_->Running()) GTEST_SKIP() << "Xvfb cannot start here: " << xvfb_->Error();
+        ASSERT_NE(window_, nullptr) << "Xvfb runs but no GLES 3.0 context: " << openError_;
+    }
+
+    /// Plays `script` to `frames` and renders the last frame.
+    std::vector<uint8_t> Render(HeadlessSession& s, const std::vector<ScriptEvent>& script, int frames,
+                                const char* png) {
+        s.Driver().SetScreenSize(kW, kH);
+        eng::gles::Renderer renderer(store_);
+        EXPECT_TRUE(renderer.Ok()) << renderer.Error();
+        eng::gles::RenderTarget target(kW, kH);
+        EXPECT_TRUE(target.Valid());
+        s.World().AddFrameHook(eng::FramePhase::Render, 100, [&] { renderer.Observe(s.World()); });
+        s.Load("Ingame");
+        s.Play(script, frames);
+        target.Bind();
+        renderer.Render(s.World(), kW, kH);
+        drawCalls_ = renderer.Stats().drawCalls;
+        auto px = target.ReadPixels();
+        std::string error;
+        eng::gles::WritePng(std::string(SP_BINARY_DIR "/") + png, kW, kH, px, error);
+        return px;
+    }
+    static Rgb At(const std::vector<uint8_t>& px, eng::Vec2 screen) {
+        int x = std::clamp(static_cast<int>(screen.x), 0, kW - 1);
+        int y = std::clamp(kH - 1 - static_cast<int>(screen.y), 0, kH - 1);  // rows from the top
+        const uint8_t* p = &px[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    static std::vector<ScriptEvent> Script(const std::string& text) {
+        std::string error;
+        auto s = ParsePlayScript(text, error);
+        EXPECT_TRUE(s) << error;
+        return s ? *s : std::vector<ScriptEvent>{};
+    }
+
+    static eng::gles::XvfbServer* xvfb_;
+    static eng::gles::GlesWindow* window_;
+    static std::string openError_;
+    eng::ResourceStore store_{SP_SOURCE_DIR "/content"};
+    int drawCalls_ = 0;
+};
+eng::gles::XvfbServer* RenderSmoke::xvfb_ = nullptr;
+eng::gles::GlesWindow* RenderSmoke::window_ = nullptr;
+std::string RenderSmoke::openError_;
+
+TEST_F(RenderSmoke, LevelAfterStartShowsTheBackgroundJarsAndCandiesOfManyColours) {
+    HeadlessSession s(store_, 3);
+    auto px = Render(s, Script(R"([{"frame": 5, "key": "S"}])"), 90, "smoke-level.png");
+    eng::World& world = s.World();
+    eng::Camera* cam = eng::Camera::Main(world);
+    ASSERT_NE(cam, nullptr);
+    const eng::ColorRGBA bg = cam->backgroundColor;
+    const Rgb background{bg.r, bg.g, bg.b};
+    // The sky beside the board: the camera's colour, shaded into a gradient.
+    for (float y : {300.0f, 480.0f, 800.0f}) EXPECT_LT(At(px, {4, y}).Distance(background), 0.2f) << y;
+
+    auto* root = world.FindFirstObjectOfType<InGameRootView>();
+    ASSERT_NE(root, nullptr);
+    std::vector<Rgb> kinds;
+    int candies = 0;
+    for (size_t j = 0; j < 12; ++j) {  // the full jars
+        PieceContainerView* jar = root->Containers[j].TryGet();
+        ASSERT_NE(jar, nullptr);
+        for (auto& slot : jar->PiecePutPositions) {
+            eng::Vec3 p = cam->WorldToScreenPoint(slot->Position());
+            Rgb c = At(px, {p.x, p.y});
+            if (c.Distance(background) < 0.2f) continue;  // glass or a thin piece's edge
+            ++candies;
+            bool known = false;
+            for (const Rgb& k : kinds) known = known || k.Distance(c) < 0.25f;
+            if (!known) kinds.push_back(c);
+        }
+    }
+    EXPECT_GE(candies, 30) << "most slots of the twelve full jars show a candy";
+    EXPECT_GE(kinds.size(), 3u) << "candies of at least three distinct colours";
+    EXPECT_LE(drawCalls_, 40) << "one draw call per mesh kind and material batch";
+}
+
+TEST_F(RenderSmoke, ScriptedClearShowsTheClearPopup) {
+    std::ifstream in(SP_SOURCE_DIR "/docs/qa/two-jar-level.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    Deal deal(14);
+    deal[0] = {1, 1, 1, 2};
+    deal[1] = {2, 2, 2, 1};
+    HeadlessSession s(store_, 3, deal);
+    auto px = Render(s, Script(text.str()), 620, "smoke-popup.png");
+    eng::SceneNode* popup = nullptr;
+    for (auto& r : s.World().ActiveScene().Roots())
+        if (!popup) popup = r->FindInSubtree("ClearPopup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->ActiveInHierarchy()) << "the clear popup is up";
+    eng::SceneNode* panel = popup->FindChild("Panel");
+    ASSERT_NE(panel, nullptr);
+    eng::Rect2D r = panel->GetComponent<eng::UiRect>()->ScreenRect();
+    Rgb centre = At(px, r.Center());
+    EXPECT_GT(centre.r, 0.85f);
+    EXPECT_GT(centre.g, 0.82f);
+    EXPECT_GT(centre.b, 0.72f) << "the cream panel is drawn at the popup's place";
+    Rgb dimmed = At(px, {4, 80});
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 0.7f * 3) << "the board behind the popup is dimmed";
+}
+
+}  // namespace
