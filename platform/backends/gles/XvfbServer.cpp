@@ -59,7 +59,9 @@ XvfbServer::XvfbServer() {
         return;
     }
     pid_ = pid;
-    display_ = ":" + number.substr(0, number.find('\n'));
+    number.resize(number.find('\n'));
+    display_.assign(1, ':');
+    display_.append(number);
     if (const char* d = std::getenv("DISPLAY")) {
         hadDisplay_ = true;
         previousDisplay_ = d;
