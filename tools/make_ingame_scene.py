@@ -218,6 +218,13 @@ def jar_node(number, position, start_pieces):
         ],
         "children": [
             {"name": "Glass", "components": [mesh_glass()]},
+            # A soft contact shadow on the shelf, thrown back and to the right by the sun.
+            {"name": "Shadow",
+             "transform": transform(position=(0.06, -mouth + 0.004, 0.08)),
+             "components": [{"type": "MeshRenderer", "fields": {
+                 "mesh": "cylinder", "size": vec(JAR_DIAMETER + 0.14, 0.004, JAR_DIAMETER + 0.2),
+                 "segments": 32, "color": [0.35, 0.17, 0.06, 0.3], "glossiness": 0.0,
+                 "transparent": True}}]},
             {"name": "Rim", "transform": transform(position=(0, mouth, 0)),
              "components": [{"type": "MeshRenderer", "fields": {
                  "mesh": "torus", "size": vec(JAR_DIAMETER + 0.04, 0.06, JAR_DIAMETER + 0.04),
@@ -264,10 +271,19 @@ def shelves():
         top = y - JAR_HEIGHT / 2
         width = (count - 1) * JAR_PITCH_X + JAR_DIAMETER + 0.7
         height = top - floor
+        # A raised step reaches forward to the step below it, so no gap shows between them.
+        reach = (TIER_DEPTH - 1.5) if row < len(ROWS) - 1 else 0.0
         out.append({"name": "Step%d" % (row + 1),
-                    "transform": transform(position=(0, floor + height / 2, z)),
-                    "components": [mesh("box", vec(width, height, 1.5), (0.66, 0.44, 0.26, 1),
-                                        glossiness=0.2)]})
+                    "transform": transform(position=(0, floor + height / 2, z - reach / 2)),
+                    "components": [mesh("box", vec(width, height, 1.5 + reach),
+                                        (0.66, 0.44, 0.26, 1), glossiness=0.2)],
+                    # A lighter top board with a lip over the front, so the step reads as
+                    # a shelf and not as a block.
+                    "children": [{"name": "Board",
+                                  "transform": transform(position=(0, height / 2 - 0.05,
+                                                                   reach / 2 - 0.03)),
+                                  "components": [mesh("box", vec(width + 0.16, 0.12, 1.62),
+                                                      (0.84, 0.6, 0.36, 1), glossiness=0.3)]}]})
     return out
 
 
@@ -356,6 +372,9 @@ def ui():
     header = {"name": "Header", "components": [
         rect(anchored=(0, -36), size=(-40, 90), anchor_min=(0, 1), anchor_max=(1, 1),
              pivot=(0.5, 1)),
+        # A soft banner behind the title.
+        {"type": "Image", "fields": {"color": [1, 1, 1, 0.6], "cornerRadius": 45,
+                                     "raycastTarget": False}},
         {"type": "TextLabel", "fields": {"text": "Sort the sweets!", "fontSize": 48,
                                          "color": [0.45, 0.22, 0.1, 1], "alignment": 4,
                                          "raycastTarget": False}}]}
