@@ -13,6 +13,7 @@
 #include "platform/backends/gles/GlesRenderer.h"
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/RenderTarget.h"
+#include "platform/backends/gles/ShaderMaterial.h"
 #include "platform/backends/gles/XvfbServer.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiRect.h"
@@ -153,6 +154,51 @@ TEST_F(RenderSmoke, ScriptedClearShowsTheClearPopup) {
     EXPECT_GT(centre.b, 0.72f) << "the cream panel is drawn at the popup's place";
     Rgb dimmed = At(px, {4, 80});
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 0.7f * 3) << "the board behind the popup is dimmed";
+}
+
+TEST_F(RenderSmoke, ShaderMaterialWithNamedUniformsDrawsToATargetShownOnScreen) {
+    eng::gles::ShaderMaterial m(R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform int uMode;
+uniform float uLevels[4];
+uniform vec4 uColors[2];
+out vec4 fragColor;
+void main() {
+    vec4 c = vUv.x < 0.5 ? uColors[0] : uColors[1];
+    fragColor = uMode == 1 ? vec4(c.rgb * uLevels[2], 1.0) : vec4(0.0, 0.0, 0.0, 1.0);
+})");
+    ASSERT_TRUE(m.Ok()) << m.Error();
+    EXPECT_TRUE(m.SetInt("uMode", 1));
+    EXPECT_TRUE(m.SetFloats("uLevels", {0.1f, 0.2f, 0.5f, 0.9f, 7.0f}));  // one too many: cut
+    EXPECT_TRUE(m.SetVec4s("uColors", {{1, 0, 0, 1}, {0, 1, 0, 1}}));
+    EXPECT_FALSE(m.SetInt("uMissing", 3));
+    eng::gles::RenderTarget effect(32, 32);
+    m.Draw(effect);
+    auto px = effect.ReadPixels();
+    auto pixel = [](const std::vector<uint8_t>& p, int w, int x, int yFromTop) {
+        const uint8_t* q = &p[(static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return std::vector<int>{q[0], q[1], q[2]};
+    };
+    EXPECT_NEAR(pixel(px, 32, 4, 16)[0], 128, 2);
+    EXPECT_EQ(pixel(px, 32, 4, 16)[1], 0);
+    EXPECT_NEAR(pixel(px, 32, 28, 16)[1], 128, 2);
+
+    // Shown in the lower-right quarter of a 64 x 64 screen.
+    eng::gles::RenderTarget screen(64, 64);
+    screen.Bind();
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    eng::gles::TextureBlitter blit;
+    blit.Draw(effect.Texture(), 32, 0, 32, 32, 64, 64);
+    auto shown = screen.ReadPixels();
+    EXPECT_NEAR(pixel(shown, 64, 36, 56)[0], 128, 2) << "the effect's left half";
+    EXPECT_NEAR(pixel(shown, 64, 60, 56)[1], 128, 2) << "the effect's right half";
+    EXPECT_EQ(pixel(shown, 64, 16, 16)[2], 255) << "outside the rectangle the screen stays";
+
+    eng::gles::ShaderMaterial broken("not a shader");
+    EXPECT_FALSE(broken.Ok());
+    EXPECT_NE(broken.Error().find("fragment"), std::string::npos);
 }
 
 }  // namespace
