@@ -15,7 +15,11 @@
 #include "platform/backends/gles/RenderTarget.h"
 #include "platform/backends/gles/ShaderMaterial.h"
 #include "platform/backends/gles/XvfbServer.h"
+#include "platform/physics/DebugDraw.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/World.h"
+#include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/ui/UiRect.h"
 
 #include <fstream>
@@ -154,6 +158,50 @@ TEST_F(RenderSmoke, ScriptedClearShowsTheClearPopup) {
     EXPECT_GT(centre.b, 0.72f) << "the cream panel is drawn at the popup's place";
     Rgb dimmed = At(px, {4, 80});
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 0.7f * 3) << "the board behind the popup is dimmed";
+}
+
+TEST_F(RenderSmoke, ManyNodesOfOneMeshKindAreOneDrawCallAndDebugLinesShow) {
+    eng::World world;
+    eng::headless::HeadlessDriver driver(world);
+    driver.SetScreenSize(200, 200);
+    world.RegisterSceneBuilder("Grid", [](eng::World& w, eng::Scene&) {
+        eng::SceneNode* cam = w.CreateNode("Camera");
+        cam->SetTag("MainCamera");
+        cam->SetPosition({0, 0, -12});
+        cam->AddComponent<eng::Camera>();
+        const eng::ColorRGBA colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+        for (int i = 0; i < 300; ++i) {
+            eng::SceneNode* n = w.CreateNode("Box");
+            n->SetPosition({static_cast<float>(i % 20) * 0.5f - 5, static_cast<float>(i / 20) * 0.5f - 4, 0});
+            auto* mr = n->AddComponent<eng::MeshRenderer>();
+            mr->size = {0.3f, 0.3f, 0.3f};
+            mr->color = colours[i % 3];
+        }
+    });
+    world.LoadSceneNow("Grid");
+    driver.Step();
+    eng::DebugDraw::Line({-20, 6, 0}, {20, 6, 0}, {1, 0, 1, 1}, 1, false);
+    eng::gles::Renderer renderer(store_);
+    eng::gles::RenderTarget target(200, 200);
+    target.Bind();
+    renderer.Render(world, 200, 200);
+    const auto& stats = renderer.Stats();
+    EXPECT_EQ(stats.meshBatches, 1);
+#ifndef NDEBUG
+    const int debugLines = 1;
+#else
+    const int debugLines = 0;
+#endif
+    EXPECT_EQ(stats.drawCalls, 2 + debugLines) << "background, all 300 boxes, debug lines";
+    EXPECT_EQ(stats.instances, 300);
+#ifndef NDEBUG
+    auto px = target.ReadPixels();
+    eng::Vec3 p = eng::Camera::Main(world)->WorldToScreenPoint({0, 6, 0});
+    size_t at = (static_cast<size_t>(199 - static_cast<int>(p.y)) * 200 + static_cast<size_t>(p.x)) * 4;
+    EXPECT_GT(px[at], 200);
+    EXPECT_LT(px[at + 1], 60) << "the magenta debug line is drawn";
+    EXPECT_GT(px[at + 2], 200);
+#endif
 }
 
 TEST_F(RenderSmoke, ShaderMaterialWithNamedUniformsDrawsToATargetShownOnScreen) {
