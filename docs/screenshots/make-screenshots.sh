@@ -22,9 +22,9 @@ shot level-start 30 --seed 3
 # Mid-play: a piece moved to an empty jar, the next one lifted over its jar.
 cat >"$tmp/lift.json" <<'JSON'
 [{"frame": 5, "key": "S"}, {"frame": 10, "tap": 1}, {"frame": 25, "tap": 13},
- {"frame": 175, "tap": 2}]
+ {"frame": 300, "tap": 2}]
 JSON
-shot lifted-candy 200 --seed 3 --input "$tmp/lift.json"
+shot lifted-candy 330 --seed 3 --input "$tmp/lift.json"
 # A jar closing: the fourth red sweet lands, confetti bursts and the cork spins down.
 cat >"$tmp/close.json" <<'JSON'
 [{"frame": 5, "key": "S"}, {"frame": 40, "tap": 2}, {"frame": 70, "tap": 1}]
