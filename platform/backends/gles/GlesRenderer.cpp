@@ -21,10 +21,12 @@
 #include "platform/render/ParticleSimulation.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiService.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -266,6 +268,8 @@ struct Renderer::Impl {
 
     struct Batch {
         Geometry* geo = nullptr;
+        std::string geometryId;
+        int64_t lastUsed = 0;  // render count when it last drew
         bool glass = false;
         std::vector<MeshInstance> inst;
         std::vector<float> depth;
@@ -392,13 +396,37 @@ struct Renderer::Impl {
         auto it = batches.find(id);
         if (it != batches.end()) return it->second;
         Batch b;
-        b.geo = &GeometryFor(key, KeyOf(key, false));
+        b.geometryId = KeyOf(key, false);
+        b.geo = &GeometryFor(key, b.geometryId);
         b.glass = glass;
         return batches.emplace(id, std::move(b)).first->second;
     }
 
+    int64_t renders = 0;
+
+    /// Meshes whose size is animated would otherwise pile up one geometry per size: batches
+    /// unused for a few seconds go, and geometry no batch draws goes with them.
+    void Evict() {
+        if (++renders % 120 != 0) return;
+        for (auto it = batches.begin(); it != batches.end();)
+            it = renders - it->second.lastUsed > 240 ? batches.erase(it) : std::next(it);
+        for (auto it = geometry.begin(); it != geometry.end();) {
+            bool used = false;
+            for (auto& [id, b] : batches) used = used || b.geometryId == it->first;
+            if (used) {
+                ++it;
+                continue;
+            }
+            glDeleteVertexArrays(1, &it->second.vao);
+            GLuint bufs[3] = {it->second.vbo, it->second.ibo, it->second.instances};
+            glDeleteBuffers(3, bufs);
+            it = geometry.erase(it);
+        }
+    }
+
     void DrawBatch(Batch& b, const std::vector<size_t>* order) {
         if (b.inst.empty()) return;
+        b.lastUsed = renders;
         Geometry& g = *b.geo;
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.instances);
@@ -654,20 +682,31 @@ struct Renderer::Impl {
         return q;
     }
 
-    void AddImage(const Image& img, const UiRect& rect, const Mat4& m) {
+    Button* pressed = nullptr;
+
+    /// A button's image darkens while pressed and greys out when it takes no clicks.
+    float ButtonTint(const SceneNode& node, const Image& img) const {
+        Button* b = node.GetComponent<Button>();
+        if (!b || b->targetGraphic.TryGet() != &img) return 1;
+        if (!b->interactable) return 0.6f;
+        return b == pressed ? 0.82f : 1.0f;
+    }
+
+    void AddImage(const Image& img, const UiRect& rect, const Mat4& m, float tint) {
         if (img.color.a <= 0) return;
+        ColorRGBA colour{img.color.r * tint, img.color.g * tint, img.color.b * tint, img.color.a};
         Rect2D r = rect.Rect();
         float pxPerUnit = glm::length(Vec3(m[0]));
         if (!img.sprite.empty()) {
             if (GLuint tex = Sprite(img.sprite)) {
-                Push(tex, Quad(m, r.Min(), r.Max(), img.color, 2));
+                Push(tex, Quad(m, r.Min(), r.Max(), colour, 2));
                 return;
             }
         }
         float radius = std::isfinite(img.cornerRadius) ? std::max(0.0f, img.cornerRadius) * pxPerUnit : 0.0f;
         if (radius > 0) {
             // A soft shadow below rounded panels and buttons lifts them off the board.
-            float soft = 9 * pxPerUnit / std::max(pxPerUnit, 1e-6f);
+            const float soft = 9;  // pixels
             float grow = soft / std::max(pxPerUnit, 1e-6f);
             Vec2 drop(0, -7 / std::max(pxPerUnit, 1e-6f));
             UiInstance s = Quad(m, r.Min() - Vec2(grow) + drop, r.Max() + Vec2(grow) + drop,
@@ -677,7 +716,7 @@ struct Renderer::Impl {
             FontUv(s);
             Push(0, s);
         }
-        UiInstance q = Quad(m, r.Min(), r.Max(), img.color, 0);
+        UiInstance q = Quad(m, r.Min(), r.Max(), colour, 0);
         q.params[1] = radius;
         FontUv(q);
         Push(0, q);
@@ -745,7 +784,7 @@ struct Renderer::Impl {
         Mat4 m = parent * node.LocalMatrix();
         if (UiRect* rect = node.GetComponent<UiRect>()) {
             for (Image* img : node.GetComponents<Image>())
-                if (img->Enabled()) AddImage(*img, *rect, m);
+                if (img->Enabled()) AddImage(*img, *rect, m, ButtonTint(node, *img));
             for (TextLabel* t : node.GetComponents<TextLabel>())
                 if (t->Enabled()) AddText(*t, *rect, m);
         }
@@ -764,6 +803,8 @@ struct Renderer::Impl {
         }
         ui.clear();
         uiRuns.clear();
+        UiService* service = world.FindService<UiService>();
+        pressed = service ? service->PressedButton().TryGet() : nullptr;
         std::vector<Canvas*> canvases;
         for (Canvas* c : world.FindObjectsOfType<Canvas>())
             if (c->IsRootCanvas()) canvases.push_back(c);
@@ -827,6 +868,7 @@ void Renderer::Render(World& world, int width, int height) {
     impl_->DrawScene(world, std::max(width, 1), std::max(height, 1));
     impl_->DrawUi(world, std::max(width, 1), std::max(height, 1));
     glDisable(GL_BLEND);
+    impl_->Evict();
 }
 
 }  // namespace eng::gles
