@@ -8,7 +8,6 @@ namespace eng::gles {
 
 namespace {
 constexpr int kAtlas = 1024;
-constexpr int kWhiteRows = 8;  // the bottom rows of the bitmap stay white for plain shapes
 
 struct Range {
     int first, count;
@@ -32,7 +31,7 @@ FontAtlas::FontAtlas(const std::vector<uint8_t>& ttf) {
         return;
     std::vector<uint8_t> pixels(static_cast<size_t>(kAtlas) * kAtlas, 0);
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, pixels.data(), kAtlas, kAtlas - kWhiteRows, kAtlas, 1, nullptr)) return;
+    if (!stbtt_PackBegin(&pc, pixels.data(), kAtlas, kAtlas, kAtlas, 1, nullptr)) return;
     std::vector<stbtt_pack_range> ranges;
     std::vector<std::vector<stbtt_packedchar>> chars;
     for (const Range& r : kRanges) chars.emplace_back(static_cast<size_t>(r.count));
@@ -47,10 +46,6 @@ FontAtlas::FontAtlas(const std::vector<uint8_t>& ttf) {
     // A glyph that does not fit (or that the font lacks) is left out; the rest still pack.
     stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
     stbtt_PackEnd(&pc);
-    for (size_t y = kAtlas - kWhiteRows; y < kAtlas; ++y)
-        for (size_t x = 0; x < 8; ++x) pixels[y * kAtlas + x] = 255;
-    whiteU_ = 4.0f / kAtlas;
-    whiteV_ = (kAtlas - kWhiteRows / 2.0f) / kAtlas;
 
     float scale = stbtt_ScaleForPixelHeight(&info, kPackSize);
     int asc = 0, desc = 0, gap = 0;

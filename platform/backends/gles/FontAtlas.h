@@ -1,7 +1,7 @@
 #pragma once
 // Glyphs of one TrueType font packed into a single-channel texture with stb_truetype's
-// PackFontRanges (Latin, Latin-1, Latin Extended-A, punctuation and a few symbols), plus
-// a white corner that plain UI shapes sample, so shapes and text draw in one call.
+// PackFontRanges (Latin, Latin-1, Latin Extended-A, punctuation and a few symbols). Code
+// points outside those (CJK, for one) are not in the atlas and draw as U+FFFD.
 
 #include <cstdint>
 #include <memory>
@@ -41,9 +41,6 @@ public:
     float Ascent() const { return ascent_; }
     float Descent() const { return descent_; }
     float LineGap() const { return lineGap_; }
-    /// Texture coordinate of the white corner.
-    float WhiteU() const { return whiteU_; }
-    float WhiteV() const { return whiteV_; }
 
     /// Code points of UTF-8 text; broken sequences give U+FFFD each, never a crash.
     static std::vector<uint32_t> DecodeUtf8(std::string_view text);
@@ -52,7 +49,6 @@ private:
     GLuint texture_ = 0;
     std::unordered_map<uint32_t, GlyphQuad> glyphs_;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
-    float whiteU_ = 0, whiteV_ = 0;
 };
 
 }  // namespace eng::gles

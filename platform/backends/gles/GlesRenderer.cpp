@@ -713,19 +713,11 @@ struct Renderer::Impl {
                                 {0.25f, 0.12f, 0.05f, 0.28f * img.color.a}, 3);
             s.params[1] = radius + soft;
             s.params[3] = soft;
-            FontUv(s);
             Push(0, s);
         }
         UiInstance q = Quad(m, r.Min(), r.Max(), colour, 0);
         q.params[1] = radius;
-        FontUv(q);
         Push(0, q);
-    }
-
-    void FontUv(UiInstance& q) const {
-        float u = font ? font->WhiteU() : 0, v = font ? font->WhiteV() : 0;
-        q.uv[0] = q.uv[2] = u;
-        q.uv[1] = q.uv[3] = v;
     }
 
     void AddText(const TextLabel& label, const UiRect& rect, const Mat4& m) {

@@ -20,7 +20,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
 #include "platform/backends/headless/HeadlessDriver.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+
+#include <filesystem>
 
 #include <fstream>
 #include <sstream>
@@ -202,6 +206,47 @@ TEST_F(RenderSmoke, ManyNodesOfOneMeshKindAreOneDrawCallAndDebugLinesShow) {
     EXPECT_LT(px[at + 1], 60) << "the magenta debug line is drawn";
     EXPECT_GT(px[at + 2], 200);
 #endif
+}
+
+TEST_F(RenderSmoke, UiSpritesComeFromTheStoreTheRightWayUp) {
+    // A 2 x 2 sprite: red on top, blue below.
+    auto dir = std::filesystem::path(SP_BINARY_DIR) / "gles-sprite-content";
+    std::filesystem::create_directories(dir / "sprites");
+    std::vector<uint8_t> rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    std::string error;
+    ASSERT_TRUE(eng::gles::WritePng((dir / "sprites/flag.png").string(), 2, 2, rgba, error)) << error;
+    eng::ResourceStore store(dir);
+
+    eng::World world;
+    eng::headless::HeadlessDriver driver(world);
+    driver.SetScreenSize(200, 200);
+    world.RegisterSceneBuilder("Ui", [](eng::World& w, eng::Scene&) {
+        eng::SceneNode* ui = w.CreateNode("UI");
+        ui->AddComponent<eng::Canvas>();
+        eng::SceneNode* flag = w.CreateNode("Flag", ui);
+        flag->AddComponent<eng::UiRect>()->SetSizeDelta({100, 100});
+        flag->AddComponent<eng::Image>()->sprite = "sprites/flag";
+        eng::SceneNode* missing = w.CreateNode("Missing", ui);
+        auto* r = missing->AddComponent<eng::UiRect>();
+        r->SetSizeDelta({20, 20});
+        r->SetAnchoredPosition({80, 80});
+        auto* img = missing->AddComponent<eng::Image>();
+        img->sprite = "sprites/none";  // falls back to its plain colour
+        img->color = {0, 1, 0, 1};
+    });
+    world.LoadSceneNow("Ui");
+    driver.Step();
+    eng::gles::Renderer renderer(store);  // no font in this store: texts are skipped, not fatal
+    eng::gles::RenderTarget target(200, 200);
+    target.Bind();
+    renderer.Render(world, 200, 200);
+    auto px = target.ReadPixels();
+    auto at = [&](int x, int yFromTop) { return &px[(static_cast<size_t>(yFromTop) * 200 + static_cast<size_t>(x)) * 4]; };
+    EXPECT_GT(at(100, 60)[0], 200);  // upper half of the sprite
+    EXPECT_LT(at(100, 60)[2], 60);
+    EXPECT_GT(at(100, 140)[2], 200);  // lower half
+    EXPECT_LT(at(100, 140)[0], 60);
+    EXPECT_GT(at(180, 20)[1], 200) << "a sprite that cannot load draws its colour";
 }
 
 TEST_F(RenderSmoke, ShaderMaterialWithNamedUniformsDrawsToATargetShownOnScreen) {
