@@ -48,7 +48,9 @@ KeyPressQueue::KeyPressQueue(eng::World& world) : world_(world) {
     });
 }
 
-KeyPressQueue::~KeyPressQueue() { world_.RemoveFrameHook(hook_); }
+KeyPressQueue::~KeyPressQueue() {
+    world_.RemoveFrameHook(hook_);
+}
 
 void KeyPressQueue::Press(int keyCode) {
     auto& keys = world_.Device().keysHeld;
@@ -57,4 +59,6 @@ void KeyPressQueue::Press(int keyCode) {
     pending_.push_back({keyCode, world_.GetTime().frameCount, !held});
 }
 
-void RegisterKeyButton(eng::ComponentRegistry& registry) { registry.Register<KeyButton>("KeyButton"); }
+void RegisterKeyButton(eng::ComponentRegistry& registry) {
+    registry.Register<KeyButton>("KeyButton");
+}

@@ -51,9 +51,12 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
     eng::gles::Renderer renderer(store);
     if (!renderer.Ok()) throw SessionError("renderer: " + renderer.Error());
     eng::gles::RenderTarget target(cl.width, cl.height);
-    if (!target.Valid()) throw SessionError("cannot make a " + std::to_string(cl.width) + "x" +
-                                            std::to_string(cl.height) + " offscreen picture");
-    const int last = cl.frames ? *cl.frames : (in.script.empty() ? 0 : in.script.back().frame) + kScreenshotTailFrames;
+    if (!target.Valid())
+        throw SessionError("cannot make a " + std::to_string(cl.width) + "x" +
+                           std::to_string(cl.height) + " offscreen picture");
+    const int last = cl.frames
+                         ? *cl.frames
+                         : (in.script.empty() ? 0 : in.script.back().frame) + kScreenshotTailFrames;
     eng::World& world = session.World();
     std::vector<uint8_t> pixels;
     world.AddFrameHook(eng::FramePhase::Render, 100, [&] {
@@ -70,10 +73,11 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
         renderer.Render(world, cl.width, cl.height);
         pixels = target.ReadPixels();
     }
-    if (!eng::gles::WritePng(cl.screenshot, cl.width, cl.height, pixels, error)) throw SessionError(error);
+    if (!eng::gles::WritePng(cl.screenshot, cl.width, cl.height, pixels, error))
+        throw SessionError(error);
     WriteReport(cl, session);
-    std::printf("wrote %s: frame %d of scene %s, %dx%d, %d draw calls\n", cl.screenshot.c_str(), last,
-                cl.scene.c_str(), cl.width, cl.height, renderer.Stats().drawCalls);
+    std::printf("wrote %s: frame %d of scene %s, %dx%d, %d draw calls\n", cl.screenshot.c_str(),
+                last, cl.scene.c_str(), cl.width, cl.height, renderer.Stats().drawCalls);
     return 0;
 }
 
@@ -101,7 +105,8 @@ int RunInteractive(const CommandLine& cl, eng::ResourceStore& store, RunInputs& 
         renderer.Render(world, w, h);
     });
     session.Load(cl.scene);
-    std::printf("Sort Puzzle on %s. Keys: S start, R restart, A O M dev keys.\n", window->Describe().c_str());
+    std::printf("Sort Puzzle on %s. Keys: S start, R restart, A O M dev keys.\n",
+                window->Describe().c_str());
     using Clock = std::chrono::steady_clock;
     auto previous = Clock::now();
     int frames = 0;

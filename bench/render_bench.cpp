@@ -74,7 +74,8 @@ void BM_RenderLevelEveryPieceMoving(benchmark::State& state) {
         t += 1.0 / 60;
         for (size_t i = 0; i < pieces.size(); ++i) {
             float phase = static_cast<float>(i) * 0.7f;
-            eng::Vec3 bob(0.1f * std::sin(static_cast<float>(t) * 3 + phase), 0.35f * std::sin(static_cast<float>(t) * 2 + phase), 0);
+            eng::Vec3 bob(0.1f * std::sin(static_cast<float>(t) * 3 + phase),
+                          0.35f * std::sin(static_cast<float>(t) * 2 + phase), 0);
             pieces[i]->SetPosition(home[i] + bob);
             pieces[i]->SetEulerAngles({0, static_cast<float>(t) * 90 + phase * 30, 0});
         }
@@ -84,8 +85,10 @@ void BM_RenderLevelEveryPieceMoving(benchmark::State& state) {
         ++frames;
         drawCalls += renderer.Stats().drawCalls;
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0;
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] =
+        frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0;
     state.counters["moving_pieces"] = static_cast<double>(pieces.size());
     state.SetLabel(window->Describe());
 }

@@ -28,7 +28,9 @@ private:
     MeshGeometry& g_;
 };
 
-float Safe(float v) { return (std::isfinite(v) && v > 0) ? v : 0.0f; }
+float Safe(float v) {
+    return (std::isfinite(v) && v > 0) ? v : 0.0f;
+}
 
 // A surface of revolution around Y: profile points (radius factor, y, normal radial, normal y)
 // swept around; rx, rz scale the radius per axis (ellipses).

@@ -10,7 +10,8 @@
 namespace eng {
 
 namespace {
-void CollectTracks(const SceneNode& node, const std::string& name, std::vector<AnimationTrack*>& out) {
+void CollectTracks(const SceneNode& node, const std::string& name,
+                   std::vector<AnimationTrack*>& out) {
     for (AnimationTrack* t : node.GetComponents<AnimationTrack>())
         if (t->Enabled() && t->state == name) out.push_back(t);
     for (auto& c : node.Children()) CollectTracks(*c, name, out);
@@ -94,7 +95,9 @@ void ModelAnimator::Play(const std::string& name, bool looped, float startAt) {
     Evaluate();
 }
 
-void ModelAnimator::Stop() { playing_ = false; }
+void ModelAnimator::Stop() {
+    playing_ = false;
+}
 
 void ModelAnimator::Update() {
     if (playing_) Evaluate();

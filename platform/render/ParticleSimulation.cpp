@@ -35,7 +35,9 @@ private:
     uint64_t s_;
 };
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -45,7 +47,8 @@ void SimulateBurst(const ParticleEffect& e, const ParticleBurst& b, double time,
     const float life = std::isfinite(e.lifetime) ? std::max(e.lifetime, 0.0f) : 0.0f;
     const float duration = std::isfinite(e.duration) ? std::max(e.duration, 0.0f) : 0.0f;
     if (count == 0 || life <= 0) return;
-    const float spread = glm::radians(std::clamp(std::isfinite(e.spreadDegrees) ? e.spreadDegrees : 0.0f, 0.0f, 180.0f));
+    const float spread = glm::radians(
+        std::clamp(std::isfinite(e.spreadDegrees) ? e.spreadDegrees : 0.0f, 0.0f, 180.0f));
     const Vec3 g = Finite(e.gravity) ? e.gravity : Vec3(0);
     const bool paper = e.shape != "sphere";
     const Vec3 up = b.rotation * axis::Up;
@@ -53,7 +56,8 @@ void SimulateBurst(const ParticleEffect& e, const ParticleBurst& b, double time,
     const Vec3 fwd = b.rotation * axis::Forward;
     for (int i = 0; i < count; ++i) {
         Dice d(b.seed * 1000003ull + static_cast<uint64_t>(i));
-        float emit = count > 1 ? duration * static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
+        float emit =
+            count > 1 ? duration * static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
         float age = static_cast<float>(time - b.startTime) - emit;
         if (age < 0 || age >= life) continue;
         // Direction: uniform over the spherical cap of the cone around up.
@@ -70,8 +74,10 @@ void SimulateBurst(const ParticleEffect& e, const ParticleBurst& b, double time,
             float decay = (1 - std::exp(-k * age)) / k;
             p.position = b.origin + terminal * age + (v0 - terminal) * decay;
             float swayPhase = d.Range(0, 2 * kPi), swayRate = d.Range(5, 9);
-            p.position += side * (0.12f * std::sin(swayRate * age + swayPhase) * std::min(age * 2, 1.0f));
-            Vec3 spinAxis = glm::normalize(Vec3(d.Range(-1, 1), d.Range(-1, 1), d.Range(-1, 1)) + Vec3(0.01f, 0, 0));
+            p.position +=
+                side * (0.12f * std::sin(swayRate * age + swayPhase) * std::min(age * 2, 1.0f));
+            Vec3 spinAxis = glm::normalize(Vec3(d.Range(-1, 1), d.Range(-1, 1), d.Range(-1, 1)) +
+                                           Vec3(0.01f, 0, 0));
             float angle = d.Range(0, 2 * kPi) + d.Range(7, 15) * age;
             p.rotation = glm::angleAxis(angle, spinAxis);
         } else {
@@ -83,7 +89,8 @@ void SimulateBurst(const ParticleEffect& e, const ParticleBurst& b, double time,
         p.size = std::max(0.0f, startSize + (endSize - startSize) * t);
         if (t > 0.85f) p.size *= (1 - t) / 0.15f;  // shrink away instead of popping out
         if (!e.colors.empty())
-            p.color = e.colors[static_cast<size_t>(d.Next() * static_cast<float>(e.colors.size())) % e.colors.size()];
+            p.color = e.colors[static_cast<size_t>(d.Next() * static_cast<float>(e.colors.size())) %
+                               e.colors.size()];
         out.push_back(p);
     }
 }
@@ -107,16 +114,18 @@ void ParticleTracker::Observe(World& world) {
         }
         if (!e->IsPlaying()) t.bursts.clear();
         float span = std::max(0.0f, e->duration) + std::max(0.0f, e->lifetime);
-        t.bursts.erase(std::remove_if(t.bursts.begin(), t.bursts.end(),
-                                      [&](const ParticleBurst& b) { return now > b.startTime + span; }),
-                       t.bursts.end());
+        t.bursts.erase(
+            std::remove_if(t.bursts.begin(), t.bursts.end(),
+                           [&](const ParticleBurst& b) { return now > b.startTime + span; }),
+            t.bursts.end());
     }
     // Effects that are gone (destroyed, disabled) take their bursts with them.
     for (auto it = tracks_.begin(); it != tracks_.end();)
         it = it->second.seen ? std::next(it) : tracks_.erase(it);
 }
 
-void ParticleTracker::Collect(World& world, std::vector<Particle>& confetti, std::vector<Particle>& spheres) {
+void ParticleTracker::Collect(World& world, std::vector<Particle>& confetti,
+                              std::vector<Particle>& spheres) {
     const double now = world.GetTime().time;
     for (auto& [id, t] : tracks_)
         for (const ParticleBurst& b : t.bursts)

@@ -27,8 +27,8 @@ struct Particle {
 
 /// One burst as it was started.
 struct ParticleBurst {
-    double startTime = 0;   ///< scaled seconds
-    Vec3 origin{0, 0, 0};   ///< world position of the effect's node at the start
+    double startTime = 0;       ///< scaled seconds
+    Vec3 origin{0, 0, 0};       ///< world position of the effect's node at the start
     Quat rotation{1, 0, 0, 0};  ///< its world rotation (the cone opens around its up)
     uint64_t seed = 0;
 };

@@ -13,21 +13,22 @@ struct Range {
     int first, count;
 };
 constexpr Range kRanges[] = {
-    {32, 95},       // ASCII
-    {160, 96},      // Latin-1
-    {256, 128},     // Latin Extended-A
-    {0x2010, 24},   // dashes, quotes, bullet, ellipsis
-    {0x2190, 4},    // arrows
-    {0x2605, 2},    // stars
-    {0x2665, 1},    // heart
-    {0x2713, 2},    // check marks
-    {0xFFFD, 1},    // replacement character
+    {32, 95},      // ASCII
+    {160, 96},     // Latin-1
+    {256, 128},    // Latin Extended-A
+    {0x2010, 24},  // dashes, quotes, bullet, ellipsis
+    {0x2190, 4},   // arrows
+    {0x2605, 2},   // stars
+    {0x2665, 1},   // heart
+    {0x2713, 2},   // check marks
+    {0xFFFD, 1},   // replacement character
 };
 }  // namespace
 
 FontAtlas::FontAtlas(const std::vector<uint8_t>& ttf) {
     stbtt_fontinfo info;
-    if (ttf.size() < 16 || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+    if (ttf.size() < 16 ||
+        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
         return;
     std::vector<uint8_t> pixels(static_cast<size_t>(kAtlas) * kAtlas, 0);
     stbtt_pack_context pc;
@@ -59,10 +60,16 @@ FontAtlas::FontAtlas(const std::vector<uint8_t>& ttf) {
             uint32_t cp = static_cast<uint32_t>(kRanges[i].first + k);
             bool empty = c.x1 == c.x0 || c.y1 == c.y0;
             if (empty && c.xadvance == 0) continue;  // not packed
-            if (cp != ' ' && cp != 0xA0 && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
-            GlyphQuad q{c.xoff, -c.yoff2, c.xoff2, -c.yoff,
-                        static_cast<float>(c.x0) / kAtlas, static_cast<float>(c.y1) / kAtlas,
-                        static_cast<float>(c.x1) / kAtlas, static_cast<float>(c.y0) / kAtlas,
+            if (cp != ' ' && cp != 0xA0 && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0)
+                continue;
+            GlyphQuad q{c.xoff,
+                        -c.yoff2,
+                        c.xoff2,
+                        -c.yoff,
+                        static_cast<float>(c.x0) / kAtlas,
+                        static_cast<float>(c.y1) / kAtlas,
+                        static_cast<float>(c.x1) / kAtlas,
+                        static_cast<float>(c.y0) / kAtlas,
                         c.xadvance};
             glyphs_.emplace(cp, q);
         }
@@ -70,7 +77,8 @@ FontAtlas::FontAtlas(const std::vector<uint8_t>& ttf) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

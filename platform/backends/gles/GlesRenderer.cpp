@@ -317,7 +317,8 @@ struct Renderer::Impl {
         size_t offset = 0;
         for (GLuint a = 0; a < 6; ++a) {
             glEnableVertexAttribArray(a + 1);
-            glVertexAttribPointer(a + 1, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+            glVertexAttribPointer(a + 1, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offset));
             glVertexAttribDivisor(a + 1, 1);
             offset += static_cast<size_t>(sizes[a]) * sizeof(float);
         }
@@ -364,7 +365,8 @@ struct Renderer::Impl {
         glGenBuffers(1, &g.instances);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
@@ -372,20 +374,24 @@ struct Renderer::Impl {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, g.instances);
         const GLsizei stride = sizeof(MeshInstance);
         for (GLuint c = 0; c < 4; ++c) {
             glEnableVertexAttribArray(2 + c);
-            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(c * 4 * sizeof(float)));
+            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(c * 4 * sizeof(float)));
             glVertexAttribDivisor(2 + c, 1);
         }
         glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16 * sizeof(float)));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(16 * sizeof(float)));
         glVertexAttribDivisor(6, 1);
         glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(20 * sizeof(float)));
+        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(20 * sizeof(float)));
         glVertexAttribDivisor(7, 1);
         glBindVertexArray(0);
         return geometry.emplace(id, g).first->second;
@@ -440,7 +446,8 @@ struct Renderer::Impl {
         GLsizeiptr bytes = static_cast<GLsizeiptr>(b.inst.size() * sizeof(MeshInstance));
         if (b.inst.size() > g.instanceCapacity) {
             g.instanceCapacity = b.inst.size() * 2;
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instanceCapacity * sizeof(MeshInstance)),
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(g.instanceCapacity * sizeof(MeshInstance)),
                          nullptr, GL_DYNAMIC_DRAW);
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
@@ -490,7 +497,8 @@ struct Renderer::Impl {
         glDisable(GL_CULL_FACE);
         glUseProgram(backgroundProgram);
         glUniform3f(U(backgroundProgram, "uColor"), bg.r, bg.g, bg.b);
-        glUniform2f(U(backgroundProgram, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(U(backgroundProgram, "uScreen"), static_cast<float>(width),
+                    static_cast<float>(height));
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         stats.drawCalls++;
@@ -522,8 +530,8 @@ struct Renderer::Impl {
         glUseProgram(meshProgram);
         glUniformMatrix4fv(U(meshProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
         glUniform3f(U(meshProgram, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-        glUniform3f(U(meshProgram, "uLightColor"), lightColor.r * intensity, lightColor.g * intensity,
-                    lightColor.b * intensity);
+        glUniform3f(U(meshProgram, "uLightColor"), lightColor.r * intensity,
+                    lightColor.g * intensity, lightColor.b * intensity);
         glUniform3f(U(meshProgram, "uAmbient"), ambient.r, ambient.g, ambient.b);
         glUniform3f(U(meshProgram, "uCameraPos"), camPos.x, camPos.y, camPos.z);
         GLint glassU = U(meshProgram, "uGlass");
@@ -586,7 +594,8 @@ struct Renderer::Impl {
             for (const Particle& p : list) {
                 Mat4 m = glm::translate(Mat4(1), p.position) * glm::mat4_cast(p.rotation);
                 // Paper is a little longer than wide.
-                m = glm::scale(m, std::string(kind) == "quad" ? Vec3(p.size, p.size * 0.6f, 1) : Vec3(p.size));
+                m = glm::scale(
+                    m, std::string(kind) == "quad" ? Vec3(p.size, p.size * 0.6f, 1) : Vec3(p.size));
                 b.inst.emplace_back();
                 Fill(b.inst.back(), m, p.color, 0.35f);
             }
@@ -618,7 +627,8 @@ struct Renderer::Impl {
                 glEnable(GL_DEPTH_TEST);
             else
                 glDisable(GL_DEPTH_TEST);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)),
+                         v.data(), GL_STREAM_DRAW);
             glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size() / 7));
             stats.drawCalls++;
         }
@@ -633,20 +643,23 @@ struct Renderer::Impl {
         GLuint tex = 0;
         auto asset = store.Load<BinaryAsset>(path, AssetKind::Image);
         int w = 0, h = 0, n = 0;
-        stbi_uc* pixels = asset ? stbi_load_from_memory(asset->Bytes().data(), static_cast<int>(asset->Bytes().size()),
-                                                        &w, &h, &n, 4)
-                                : nullptr;
+        stbi_uc* pixels =
+            asset ? stbi_load_from_memory(asset->Bytes().data(),
+                                          static_cast<int>(asset->Bytes().size()), &w, &h, &n, 4)
+                  : nullptr;
         if (pixels) {
             // Rows from the top in the file; UV v = 0 is the bottom of the sprite.
             std::vector<stbi_uc> flipped(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
             size_t row = static_cast<size_t>(w) * 4;
             for (int y = 0; y < h; ++y)
-                std::memcpy(flipped.data() + static_cast<size_t>(y) * row, pixels + static_cast<size_t>(h - 1 - y) * row, row);
+                std::memcpy(flipped.data() + static_cast<size_t>(y) * row,
+                            pixels + static_cast<size_t>(h - 1 - y) * row, row);
             stbi_image_free(pixels);
             glGenTextures(1, &tex);
             glBindTexture(GL_TEXTURE_2D, tex);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         flipped.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -659,13 +672,15 @@ struct Renderer::Impl {
     }
 
     void Push(GLuint sprite, const UiInstance& q) {
-        if (uiRuns.empty() || uiRuns.back().sprite != sprite) uiRuns.push_back({sprite, ui.size(), 0});
+        if (uiRuns.empty() || uiRuns.back().sprite != sprite)
+            uiRuns.push_back({sprite, ui.size(), 0});
         ui.push_back(q);
         uiRuns.back().count++;
     }
 
     static UiInstance Quad(const Mat4& m, Vec2 lo, Vec2 hi, ColorRGBA c, float mode) {
-        Vec3 ll = m * Vec4(lo.x, lo.y, 0, 1), lr = m * Vec4(hi.x, lo.y, 0, 1), ul = m * Vec4(lo.x, hi.y, 0, 1);
+        Vec3 ll = m * Vec4(lo.x, lo.y, 0, 1), lr = m * Vec4(hi.x, lo.y, 0, 1),
+             ul = m * Vec4(lo.x, hi.y, 0, 1);
         UiInstance q{};
         q.origin[0] = ll.x;
         q.origin[1] = ll.y;
@@ -703,7 +718,8 @@ struct Renderer::Impl {
                 return;
             }
         }
-        float radius = std::isfinite(img.cornerRadius) ? std::max(0.0f, img.cornerRadius) * pxPerUnit : 0.0f;
+        float radius =
+            std::isfinite(img.cornerRadius) ? std::max(0.0f, img.cornerRadius) * pxPerUnit : 0.0f;
         if (radius > 0) {
             // A soft shadow below rounded panels and buttons lifts them off the board.
             const float soft = 9;  // pixels
@@ -722,7 +738,8 @@ struct Renderer::Impl {
 
     void AddText(const TextLabel& label, const UiRect& rect, const Mat4& m) {
         if (!font || label.text.empty() || label.color.a <= 0) return;
-        float size = std::isfinite(label.fontSize) ? std::clamp(label.fontSize, 1.0f, 1000.0f) : 32.0f;
+        float size =
+            std::isfinite(label.fontSize) ? std::clamp(label.fontSize, 1.0f, 1000.0f) : 32.0f;
         float s = size / FontAtlas::kPackSize;
         float lineHeight = (font->Ascent() - font->Descent() + font->LineGap()) * s;
         // Split into lines of glyphs.
@@ -741,20 +758,27 @@ struct Renderer::Impl {
         if (align < 0 || align > 8) align = 4;
         int col = align % 3, row = align / 3;
         float blockHeight = lineHeight * static_cast<float>(lines.size());
-        float top = row == 0 ? r.y + r.height : row == 1 ? r.y + r.height / 2 + blockHeight / 2 : r.y + blockHeight;
+        float top = row == 0   ? r.y + r.height
+                    : row == 1 ? r.y + r.height / 2 + blockHeight / 2
+                               : r.y + blockHeight;
         // Optical centring: cap height sits in the middle rather than ascent + descent.
-        float baseline = top - font->Ascent() * s + (row == 1 ? (-font->Descent() * s) * 0.35f : 0.0f);
+        float baseline =
+            top - font->Ascent() * s + (row == 1 ? (-font->Descent() * s) * 0.35f : 0.0f);
         float pxPerUnit = glm::length(Vec3(m[0]));
         for (auto& line : lines) {
             float width = 0;
             for (auto* g : line) width += g->advance * s;
-            float pen = col == 0 ? r.x : col == 1 ? r.x + (r.width - width) / 2 : r.x + r.width - width;
+            float pen = col == 0   ? r.x
+                        : col == 1 ? r.x + (r.width - width) / 2
+                                   : r.x + r.width - width;
             for (auto* g : line) {
-                Vec2 lo(pen + g->x0 * s, baseline + g->y0 * s), hi(pen + g->x1 * s, baseline + g->y1 * s);
+                Vec2 lo(pen + g->x0 * s, baseline + g->y0 * s),
+                    hi(pen + g->x1 * s, baseline + g->y1 * s);
                 if (hi.x > lo.x && hi.y > lo.y) {
                     // A faint shadow keeps light text readable on light panels.
                     Vec2 drop(0, -2.0f / std::max(pxPerUnit, 1e-6f) * std::max(1.0f, size / 40));
-                    UiInstance sh = Quad(m, lo + drop, hi + drop, {0.2f, 0.1f, 0.05f, 0.22f * label.color.a}, 1);
+                    UiInstance sh = Quad(m, lo + drop, hi + drop,
+                                         {0.2f, 0.1f, 0.05f, 0.22f * label.color.a}, 1);
                     UiInstance q = Quad(m, lo, hi, label.color, 1);
                     for (UiInstance* x : {&sh, &q}) {
                         x->uv[0] = g->u0;
@@ -790,7 +814,8 @@ struct Renderer::Impl {
             if (ttf) font = std::make_unique<FontAtlas>(ttf->Bytes());
             if (!font || !font->Valid()) {
                 font.reset();
-                Log::Warning("UI font fonts/DejaVuSans.ttf is missing or broken; texts are not drawn");
+                Log::Warning(
+                    "UI font fonts/DejaVuSans.ttf is missing or broken; texts are not drawn");
             }
         }
         ui.clear();
@@ -821,7 +846,8 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, font ? font->Texture() : whiteTexture);
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, uiInstanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.size() * sizeof(UiInstance)), ui.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.size() * sizeof(UiInstance)),
+                     ui.data(), GL_STREAM_DRAW);
         for (const UiRun& run : uiRuns) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, run.sprite ? run.sprite : whiteTexture);
@@ -830,7 +856,8 @@ struct Renderer::Impl {
             const int sizes[6] = {2, 2, 2, 4, 4, 4};
             size_t offset = run.first * sizeof(UiInstance);
             for (GLuint a = 0; a < 6; ++a) {
-                glVertexAttribPointer(a + 1, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+                glVertexAttribPointer(a + 1, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(offset));
                 offset += static_cast<size_t>(sizes[a]) * sizeof(float);
             }
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
@@ -848,11 +875,19 @@ Renderer::Renderer(ResourceStore store) : impl_(std::make_unique<Impl>(std::move
 
 Renderer::~Renderer() = default;
 
-bool Renderer::Ok() const { return impl_->error.empty(); }
-const std::string& Renderer::Error() const { return impl_->error; }
-const RenderStats& Renderer::Stats() const { return impl_->stats; }
+bool Renderer::Ok() const {
+    return impl_->error.empty();
+}
+const std::string& Renderer::Error() const {
+    return impl_->error;
+}
+const RenderStats& Renderer::Stats() const {
+    return impl_->stats;
+}
 
-void Renderer::Observe(World& world) { impl_->particles.Observe(world); }
+void Renderer::Observe(World& world) {
+    impl_->particles.Observe(world);
+}
 
 void Renderer::Render(World& world, int width, int height) {
     impl_->stats = {};

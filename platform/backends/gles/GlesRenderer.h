@@ -26,8 +26,8 @@ namespace eng::gles {
 
 struct RenderStats {
     int drawCalls = 0;
-    int instances = 0;     ///< meshes, particles and UI quads drawn
-    int meshBatches = 0;   ///< distinct mesh + material batches
+    int instances = 0;    ///< meshes, particles and UI quads drawn
+    int meshBatches = 0;  ///< distinct mesh + material batches
 };
 
 class Renderer {

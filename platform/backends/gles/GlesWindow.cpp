@@ -19,18 +19,28 @@ namespace eng::gles {
 
 namespace {
 std::string g_lastError;
-void OnGlfwError(int, const char* description) { g_lastError = description ? description : "unknown error"; }
+void OnGlfwError(int, const char* description) {
+    g_lastError = description ? description : "unknown error";
+}
 
 int KeyCode(int glfwKey) {
     switch (glfwKey) {
-        case GLFW_KEY_S: return 'S';
-        case GLFW_KEY_R: return 'R';
-        case GLFW_KEY_A: return 'A';
-        case GLFW_KEY_O: return 'O';
-        case GLFW_KEY_M: return 'M';
-        case GLFW_KEY_SPACE: return ' ';
-        case GLFW_KEY_ESCAPE: return 27;
-        default: return 0;
+        case GLFW_KEY_S:
+            return 'S';
+        case GLFW_KEY_R:
+            return 'R';
+        case GLFW_KEY_A:
+            return 'A';
+        case GLFW_KEY_O:
+            return 'O';
+        case GLFW_KEY_M:
+            return 'M';
+        case GLFW_KEY_SPACE:
+            return ' ';
+        case GLFW_KEY_ESCAPE:
+            return 27;
+        default:
+            return 0;
     }
 }
 
@@ -91,12 +101,24 @@ void GlesWindow::Connect(World* world) {
     if (world_) ApplySize();
 }
 
-void GlesWindow::PollEvents() { glfwPollEvents(); }
-void GlesWindow::WaitEvents(double s) { glfwWaitEventsTimeout(s); }
-bool GlesWindow::ShouldClose() const { return glfwWindowShouldClose(window_) != 0; }
-void GlesWindow::SwapBuffers() { glfwSwapBuffers(window_); }
-void GlesWindow::FramebufferSize(int& w, int& h) const { glfwGetFramebufferSize(window_, &w, &h); }
-bool GlesWindow::Iconified() const { return iconified_; }
+void GlesWindow::PollEvents() {
+    glfwPollEvents();
+}
+void GlesWindow::WaitEvents(double s) {
+    glfwWaitEventsTimeout(s);
+}
+bool GlesWindow::ShouldClose() const {
+    return glfwWindowShouldClose(window_) != 0;
+}
+void GlesWindow::SwapBuffers() {
+    glfwSwapBuffers(window_);
+}
+void GlesWindow::FramebufferSize(int& w, int& h) const {
+    glfwGetFramebufferSize(window_, &w, &h);
+}
+bool GlesWindow::Iconified() const {
+    return iconified_;
+}
 
 std::string GlesWindow::Describe() const {
     auto s = [](GLenum e) {
@@ -132,7 +154,8 @@ void GlesWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
     bool down = action == GLFW_PRESS;
     if (self->world_->GetInput().Mode() == InputMode::Device) {
         auto& t = d.touches;
-        t.erase(std::remove_if(t.begin(), t.end(), [](const Touch& k) { return k.fingerId == 0; }), t.end());
+        t.erase(std::remove_if(t.begin(), t.end(), [](const Touch& k) { return k.fingerId == 0; }),
+                t.end());
         t.push_back({0, d.pointer, down ? TouchPhase::Began : TouchPhase::Ended});
     } else {
         if (down && !d.mouseButton0) d.mouseButton0Presses++;
@@ -151,7 +174,8 @@ void GlesWindow::OnCursor(GLFWwindow* w, double x, double y) {
     float sx = ww > 0 ? static_cast<float>(fw) / static_cast<float>(ww) : 1.0f;
     float sy = wh > 0 ? static_cast<float>(fh) / static_cast<float>(wh) : 1.0f;
     InputDevice& d = self->world_->Device();
-    d.pointer = Vec2(static_cast<float>(x) * sx, static_cast<float>(fh) - static_cast<float>(y) * sy);
+    d.pointer =
+        Vec2(static_cast<float>(x) * sx, static_cast<float>(fh) - static_cast<float>(y) * sy);
     if (self->mouseDown_ && self->world_->GetInput().Mode() == InputMode::Device)
         for (Touch& t : d.touches)
             if (t.fingerId == 0 && t.phase != TouchPhase::Ended) {

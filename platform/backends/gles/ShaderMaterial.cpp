@@ -49,12 +49,14 @@ ShaderMaterial::ShaderMaterial(const std::string& fragmentSource) {
         GLenum type = 0;
         glGetActiveUniform(program_, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
         std::string n(name, static_cast<size_t>(len));
-        if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);  // arrays
+        if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0)
+            n.resize(n.size() - 3);  // arrays
         uniforms_[n] = Slot{glGetUniformLocation(program_, n.c_str()), size, 0, false};
     }
 }
 
-std::unique_ptr<ShaderMaterial> ShaderMaterial::FromStore(const ResourceStore& store, const std::string& path) {
+std::unique_ptr<ShaderMaterial> ShaderMaterial::FromStore(const ResourceStore& store,
+                                                          const std::string& path) {
     std::string why;
     auto asset = std::dynamic_pointer_cast<TextAsset>(store.Load(path, AssetKind::Shader, &why));
     auto m = std::make_unique<ShaderMaterial>(asset ? asset->Text() : std::string());
@@ -78,10 +80,18 @@ bool ShaderMaterial::Store(const std::string& name, Value v) {
     return true;
 }
 
-bool ShaderMaterial::SetInt(const std::string& name, int v) { return Store(name, v); }
-bool ShaderMaterial::SetFloat(const std::string& name, float v) { return Store(name, std::vector<float>{v}); }
-bool ShaderMaterial::SetFloats(const std::string& name, const std::vector<float>& v) { return Store(name, v); }
-bool ShaderMaterial::SetVec4s(const std::string& name, const std::vector<Vec4>& v) { return Store(name, v); }
+bool ShaderMaterial::SetInt(const std::string& name, int v) {
+    return Store(name, v);
+}
+bool ShaderMaterial::SetFloat(const std::string& name, float v) {
+    return Store(name, std::vector<float>{v});
+}
+bool ShaderMaterial::SetFloats(const std::string& name, const std::vector<float>& v) {
+    return Store(name, v);
+}
+bool ShaderMaterial::SetVec4s(const std::string& name, const std::vector<Vec4>& v) {
+    return Store(name, v);
+}
 
 void ShaderMaterial::Draw(const RenderTarget& target) {
     if (!program_) return;
@@ -95,10 +105,12 @@ void ShaderMaterial::Draw(const RenderTarget& target) {
         if (auto* i = std::get_if<int>(&slot.value)) {
             glUniform1i(slot.location, *i);
         } else if (auto* f = std::get_if<std::vector<float>>(&slot.value)) {
-            GLsizei n = static_cast<GLsizei>(std::min<size_t>(f->size(), static_cast<size_t>(slot.size)));
+            GLsizei n =
+                static_cast<GLsizei>(std::min<size_t>(f->size(), static_cast<size_t>(slot.size)));
             if (n > 0) glUniform1fv(slot.location, n, f->data());
         } else if (auto* v = std::get_if<std::vector<Vec4>>(&slot.value)) {
-            GLsizei n = static_cast<GLsizei>(std::min<size_t>(v->size(), static_cast<size_t>(slot.size)));
+            GLsizei n =
+                static_cast<GLsizei>(std::min<size_t>(v->size(), static_cast<size_t>(slot.size)));
             if (n > 0) glUniform4fv(slot.location, n, &(*v)[0].x);
         }
     }
@@ -119,7 +131,8 @@ TextureBlitter::~TextureBlitter() {
     if (program_) glDeleteProgram(program_);
 }
 
-void TextureBlitter::Draw(GLuint texture, float x, float y, float w, float h, int screenW, int screenH) {
+void TextureBlitter::Draw(GLuint texture, float x, float y, float w, float h, int screenW,
+                          int screenH) {
     if (!program_ || screenW <= 0 || screenH <= 0) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -27,7 +27,8 @@ public:
     explicit ShaderMaterial(const std::string& fragmentSource);
     /// The source of a Shader asset ("shaders/Wave" reads content/shaders/Wave.glsl); a
     /// missing asset gives a material that is not Ok().
-    static std::unique_ptr<ShaderMaterial> FromStore(const ResourceStore& store, const std::string& path);
+    static std::unique_ptr<ShaderMaterial> FromStore(const ResourceStore& store,
+                                                     const std::string& path);
     ~ShaderMaterial();
     ShaderMaterial(const ShaderMaterial&) = delete;
     ShaderMaterial& operator=(const ShaderMaterial&) = delete;

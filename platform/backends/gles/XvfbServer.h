@@ -3,8 +3,9 @@
 // starts `Xvfb -displayfd` on a free display number and points DISPLAY at it, and stops the
 // server (only the one it started) when destroyed.
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 namespace eng::gles {
 

@@ -18,11 +18,15 @@ TEST(FontText, Utf8DecodesAndSurvivesBrokenBytes) {
         {"japanese", "\xE5\x9B\x9E\xE8\xBB\xA2", {0x56DE, 0x8EE2}},
         {"four bytes", "\xF0\x9F\x8D\xAC", {0x1F36C}},
         {"cut short", "A\xE2\x98", {'A', 0xFFFD, 0xFFFD}},
-        {"stray continuation", "\x80" "B", {0xFFFD, 'B'}},
+        {"stray continuation",
+         "\x80"
+         "B",
+         {0xFFFD, 'B'}},
         {"overlong slash", "\xC0\xAF", {0xFFFD, 0xFFFD}},
         {"surrogate", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
     };
-    for (const auto& c : cases) EXPECT_EQ(eng::gles::FontAtlas::DecodeUtf8(c.bytes), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(eng::gles::FontAtlas::DecodeUtf8(c.bytes), c.expected) << c.name;
 }
 
 }  // namespace

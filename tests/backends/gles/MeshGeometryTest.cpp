@@ -76,7 +76,8 @@ TEST(MeshGeometry, QuadFacesTheCameraAndOpenCylindersHaveNoCaps) {
 TEST(MeshGeometry, BadInputGivesAValidMesh) {
     auto g = BuildMesh(MeshKey{"teapot", {NAN, -1, 2}, -5, false});  // unknown kind: a box
     EXPECT_EQ(g.indices.size(), 36u);
-    for (auto& v : g.vertices) EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.normal.y));
+    for (auto& v : g.vertices)
+        EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.normal.y));
     auto s = BuildMesh(MeshKey{"sphere", {1, 1, 1}, 100000, false});
     EXPECT_LE(s.vertices.size(), 130u * 66u);
 }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessSession.h"
-#include "puzzle/InGamePresenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiService.h"
+#include "puzzle/InGamePresenter.h"
 
 using Brisk::SortPuzzle::InGamePresenter;
 
@@ -20,7 +20,9 @@ protected:
     }
     eng::World& World() { return session_->World(); }
     InGamePresenter& Presenter() { return *World().FindFirstObjectOfType<InGamePresenter>(); }
-    eng::Button* ButtonNamed(const char* name) { return World().Service<eng::UiService>().FindButton(name); }
+    eng::Button* ButtonNamed(const char* name) {
+        return World().Service<eng::UiService>().FindButton(name);
+    }
     void Click(const char* name) {
         ScriptEvent e;
         e.kind = ScriptEvent::Kind::Button;
@@ -35,7 +37,7 @@ protected:
 TEST_F(OnScreenKeys, StartStartsTheLevelOnceAndHides) {
     ASSERT_NE(ButtonNamed("Start"), nullptr);
     EXPECT_FALSE(Presenter().IsInitializedView());
-    Click("Start");    // pressed in this frame, released (a click) in the next ...
+    Click("Start");  // pressed in this frame, released (a click) in the next ...
     session_->Step();
     EXPECT_FALSE(Presenter().IsInitializedView());
     session_->Step();  // ... and the key is down in the one after

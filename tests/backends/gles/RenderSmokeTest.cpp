@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "app/HeadlessSession.h"
 #include "app/PlayScript.h"
@@ -15,19 +18,14 @@
 #include "platform/backends/gles/RenderTarget.h"
 #include "platform/backends/gles/ShaderMaterial.h"
 #include "platform/backends/gles/XvfbServer.h"
+#include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/physics/DebugDraw.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
-#include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
-
-#include <filesystem>
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -65,8 +63,8 @@ protected:
     }
 
     /// Plays `script` to `frames` and renders the last frame.
-    std::vector<uint8_t> Render(HeadlessSession& s, const std::vector<ScriptEvent>& script, int frames,
-                                const char* png) {
+    std::vector<uint8_t> Render(HeadlessSession& s, const std::vector<ScriptEvent>& script,
+                                int frames, const char* png) {
         s.Driver().SetScreenSize(kW, kH);
         eng::gles::Renderer renderer(store_);
         EXPECT_TRUE(renderer.Ok()) << renderer.Error();
@@ -115,7 +113,8 @@ TEST_F(RenderSmoke, LevelAfterStartShowsTheBackgroundJarsAndCandiesOfManyColours
     const eng::ColorRGBA bg = cam->backgroundColor;
     const Rgb background{bg.r, bg.g, bg.b};
     // The sky beside the board: the camera's colour, shaded into a gradient.
-    for (float y : {300.0f, 480.0f, 800.0f}) EXPECT_LT(At(px, {4, y}).Distance(background), 0.2f) << y;
+    for (float y : {300.0f, 480.0f, 800.0f})
+        EXPECT_LT(At(px, {4, y}).Distance(background), 0.2f) << y;
 
     auto* root = world.FindFirstObjectOfType<InGameRootView>();
     ASSERT_NE(root, nullptr);
@@ -176,7 +175,8 @@ TEST_F(RenderSmoke, ManyNodesOfOneMeshKindAreOneDrawCallAndDebugLinesShow) {
         const eng::ColorRGBA colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
         for (int i = 0; i < 300; ++i) {
             eng::SceneNode* n = w.CreateNode("Box");
-            n->SetPosition({static_cast<float>(i % 20) * 0.5f - 5, static_cast<float>(i / 20) * 0.5f - 4, 0});
+            n->SetPosition(
+                {static_cast<float>(i % 20) * 0.5f - 5, static_cast<float>(i / 20) * 0.5f - 4, 0});
             auto* mr = n->AddComponent<eng::MeshRenderer>();
             mr->size = {0.3f, 0.3f, 0.3f};
             mr->color = colours[i % 3];
@@ -201,7 +201,8 @@ TEST_F(RenderSmoke, ManyNodesOfOneMeshKindAreOneDrawCallAndDebugLinesShow) {
 #ifndef NDEBUG
     auto px = target.ReadPixels();
     eng::Vec3 p = eng::Camera::Main(world)->WorldToScreenPoint({0, 6, 0});
-    size_t at = (static_cast<size_t>(199 - static_cast<int>(p.y)) * 200 + static_cast<size_t>(p.x)) * 4;
+    size_t at =
+        (static_cast<size_t>(199 - static_cast<int>(p.y)) * 200 + static_cast<size_t>(p.x)) * 4;
     EXPECT_GT(px[at], 200);
     EXPECT_LT(px[at + 1], 60) << "the magenta debug line is drawn";
     EXPECT_GT(px[at + 2], 200);
@@ -214,7 +215,8 @@ TEST_F(RenderSmoke, UiSpritesComeFromTheStoreTheRightWayUp) {
     std::filesystem::create_directories(dir / "sprites");
     std::vector<uint8_t> rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
     std::string error;
-    ASSERT_TRUE(eng::gles::WritePng((dir / "sprites/flag.png").string(), 2, 2, rgba, error)) << error;
+    ASSERT_TRUE(eng::gles::WritePng((dir / "sprites/flag.png").string(), 2, 2, rgba, error))
+        << error;
     eng::ResourceStore store(dir);
 
     eng::World world;
@@ -241,7 +243,9 @@ TEST_F(RenderSmoke, UiSpritesComeFromTheStoreTheRightWayUp) {
     target.Bind();
     renderer.Render(world, 200, 200);
     auto px = target.ReadPixels();
-    auto at = [&](int x, int yFromTop) { return &px[(static_cast<size_t>(yFromTop) * 200 + static_cast<size_t>(x)) * 4]; };
+    auto at = [&](int x, int yFromTop) {
+        return &px[(static_cast<size_t>(yFromTop) * 200 + static_cast<size_t>(x)) * 4];
+    };
     EXPECT_GT(at(100, 60)[0], 200);  // upper half of the sprite
     EXPECT_LT(at(100, 60)[2], 60);
     EXPECT_GT(at(100, 140)[2], 200);  // lower half
@@ -270,7 +274,9 @@ void main() {
     m.Draw(effect);
     auto px = effect.ReadPixels();
     auto pixel = [](const std::vector<uint8_t>& p, int w, int x, int yFromTop) {
-        const uint8_t* q = &p[(static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        const uint8_t* q =
+            &p[(static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+               4];
         return std::vector<int>{q[0], q[1], q[2]};
     };
     EXPECT_NEAR(pixel(px, 32, 4, 16)[0], 128, 2);
