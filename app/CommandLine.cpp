@@ -19,7 +19,10 @@ bool ParseWhole(const std::string& v, unsigned long long max, unsigned long long
 }  // namespace
 
 const char* CommandLineUsage() {
-    return "usage: sortpuzzle --headless --scene NAME [--seed N] [--deal \"1,1,1,2;3,3;;...\"] "
+    return "usage: sortpuzzle [--scene NAME] [--size WxH] [--frames N]   (a window)\n"
+           "       sortpuzzle --screenshot FILE.png [--frames N] [--size WxH] [--scene NAME] "
+           "[--seed N] [--deal ...] [--input FILE] [--report FILE]\n"
+           "       sortpuzzle --headless --scene NAME [--seed N] [--deal \"1,1,1,2;3,3;;...\"] "
            "[--input FILE] [--frames N] [--report FILE] [--content DIR]";
 }
 
@@ -55,6 +58,20 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--deal") {
             if (!(v = value("a deal such as \"1,1,1,2;3,3;;4\""))) return std::nullopt;
             cl.deal = *v;
+        } else if (a == "--screenshot") {
+            if (!(v = value("a PNG file"))) return std::nullopt;
+            cl.screenshot = *v;
+        } else if (a == "--size") {
+            if (!(v = value("a size such as 540x960"))) return std::nullopt;
+            size_t x = v->find('x');
+            unsigned long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseWhole(v->substr(0, x), 8192, w) ||
+                !ParseWhole(v->substr(x + 1), 8192, h) || w == 0 || h == 0) {
+                error = "--size wants WIDTHxHEIGHT from 1x1 to 8192x8192, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            cl.width = static_cast<int>(w);
+            cl.height = static_cast<int>(h);
         } else if (a == "--seed") {
             if (!(v = value("a number"))) return std::nullopt;
             unsigned long long n = 0;
@@ -77,10 +94,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         }
     }
     if (cl.help) return cl;
-    if (!cl.headless) {
-        error = "only the headless mode exists so far: pass --headless";
+    if (cl.headless && !cl.screenshot.empty()) {
+        error = "--screenshot draws with the window backend: leave out --headless";
         return std::nullopt;
     }
+    if (!cl.headless && cl.screenshot.empty() && !cl.inputFile.empty()) {
+        error = "--input plays in --headless or --screenshot runs, not in the window";
+        return std::nullopt;
+    }
+    if (!cl.headless && cl.scene.empty()) cl.scene = "Ingame";
     if (cl.scene.empty()) {
         error = "--scene NAME is required";
         return std::nullopt;

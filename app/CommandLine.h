@@ -1,8 +1,12 @@
 #pragma once
 // The app's command line:
+//   sortpuzzle [--scene NAME] [--size WxH] [--frames N]             the game in a window
+//   sortpuzzle --screenshot FILE.png [--frames N] [--size WxH] [--scene NAME] [--seed N]
+//              [--deal ...] [--input FILE] [--report FILE]       renders frame N to a PNG
 //   sortpuzzle --headless --scene NAME [--seed N] [--deal "1,1,1,2;3,3;;..."]
 //              [--input FILE] [--frames N] [--report FILE] [--content DIR]
-// --content overrides the SP_CONTENT_DIR setting for where content/ is.
+// --content overrides the SP_CONTENT_DIR setting for where content/ is. Without --headless
+// the scene defaults to "Ingame" and the size to 540x960.
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +22,8 @@ struct CommandLine {
     std::string inputFile;           ///< frame-stamped input events (JSON list)
     std::string reportFile;          ///< where the JSON report goes
     std::string contentDir;          ///< empty: SP_CONTENT_DIR, else ./content
+    std::string screenshot;          ///< set: render the last frame to this PNG and exit
+    int width = 540, height = 960;   ///< window / screenshot size in pixels
     bool help = false;
 };
 

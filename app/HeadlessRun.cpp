@@ -20,17 +20,29 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
+RunInputs ReadRunInputs(const CommandLine& cl) {
+    RunInputs in;
+    std::string error;
+    if (cl.deal && !(in.deal = ParseDeal(*cl.deal, error))) throw SessionError(error);
+    if (!cl.inputFile.empty()) {
+        auto parsed = ParsePlayScript(ReadFile(cl.inputFile), error);
+        if (!parsed) throw SessionError(cl.inputFile + ": " + error);
+        in.script = std::move(*parsed);
+    }
+    return in;
+}
+
+void WriteReport(const CommandLine& cl, HeadlessSession& session) {
+    if (cl.reportFile.empty()) return;
+    nlohmann::json report = session.Recorder().Report();
+    std::ofstream out(cl.reportFile, std::ios::binary | std::ios::trunc);
+    out << report.dump(2) << "\n";
+    if (!out.flush()) throw SessionError("cannot write " + cl.reportFile);
+}
+
 int RunHeadless(const CommandLine& cl) {
     try {
-        std::optional<Deal> deal;
-        std::string error;
-        if (cl.deal && !(deal = ParseDeal(*cl.deal, error))) throw SessionError(error);
-        std::vector<ScriptEvent> script;
-        if (!cl.inputFile.empty()) {
-            auto parsed = ParsePlayScript(ReadFile(cl.inputFile), error);
-            if (!parsed) throw SessionError(cl.inputFile + ": " + error);
-            script = std::move(*parsed);
-        }
+        auto [deal, script] = ReadRunInputs(cl);
 
         eng::ResourceStore& store = eng::ResourceStore::Default();
         if (!cl.contentDir.empty()) store.SetRoot(cl.contentDir);
@@ -39,12 +51,7 @@ int RunHeadless(const CommandLine& cl) {
         int frames = cl.frames ? *cl.frames : (script.empty() ? 0 : script.back().frame) + kTailFrames;
         session.Play(script, frames);
 
-        nlohmann::json report = session.Recorder().Report();
-        if (!cl.reportFile.empty()) {
-            std::ofstream out(cl.reportFile, std::ios::binary | std::ios::trunc);
-            out << report.dump(2) << "\n";
-            if (!out.flush()) throw SessionError("cannot write " + cl.reportFile);
-        }
+        WriteReport(cl, session);
         std::printf("ran %d frames of scene %s (%zu events)\n", frames, cl.scene.c_str(),
                     session.Recorder().Events().size());
         return 0;

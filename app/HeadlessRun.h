@@ -2,7 +2,21 @@
 // The headless mode of the app: loads a scene, applies a --deal, plays a --input script
 // frame by frame at 60 frames a second through the real input path, and writes a --report.
 
+#include <optional>
+#include <vector>
+
 #include "app/CommandLine.h"
+#include "app/HeadlessSession.h"
+
+/// The --deal and --input of a command line, read and checked (throws SessionError).
+struct RunInputs {
+    std::optional<Deal> deal;
+    std::vector<ScriptEvent> script;
+};
+RunInputs ReadRunInputs(const CommandLine& cl);
+
+/// Writes the session's QA report to cl.reportFile when one is asked for (throws SessionError).
+void WriteReport(const CommandLine& cl, HeadlessSession& session);
 
 /// Runs the command line's headless session. Returns the process exit code: 0 on success,
 /// 1 when the scene, the deal or the script cannot be used (one line on stderr).

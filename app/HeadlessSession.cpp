@@ -1,5 +1,6 @@
 #include "app/HeadlessSession.h"
 
+#include "app/KeyButton.h"
 #include "app/SampleComponents.h"
 #include "board/InGameRootView.h"
 #include "effects/opening/OpeningEffectTypes.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
     RegisterPuzzleComponents(r);
     RegisterOpeningEffectComponents(r);
     RegisterSampleComponents(r);
+    RegisterKeyButton(r);
 }
 
 HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64_t> seed, std::optional<Deal> deal)

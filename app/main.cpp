@@ -1,11 +1,13 @@
-// sortpuzzle: the game. For now only the headless mode exists (see app/HeadlessRun.h and
-// app/CommandLine.h for the arguments); any failure is one line on stderr and a non-zero exit.
+// sortpuzzle: the game. Opens a window on the "Ingame" level; --screenshot renders one frame
+// to a PNG; --headless runs without any display (see app/CommandLine.h for the arguments).
+// Any failure is one line on stderr and a non-zero exit.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -18,5 +20,5 @@ int main(int argc, char** argv) {
         std::printf("%s\n", CommandLineUsage());
         return 0;
     }
-    return RunHeadless(*cl);
+    return cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
 }

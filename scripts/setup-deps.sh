@@ -4,7 +4,13 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           libglm-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
-          libtweeny-dev libboost-dev libopenal-dev)
+          libtweeny-dev libboost-dev
+          # sound: OpenAL (with its loopback device for tests)
+          libopenal-dev
+          # the window backend: GLFW, OpenGL ES 3 / EGL, Mesa's software GL, a virtual display
+          # for tests and screenshots, stb (PNG, fonts), the DejaVu font
+          libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth libstb-dev
+          fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do

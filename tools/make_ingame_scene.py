@@ -218,6 +218,13 @@ def jar_node(number, position, start_pieces):
         ],
         "children": [
             {"name": "Glass", "components": [mesh_glass()]},
+            # A soft contact shadow on the shelf, thrown back and to the right by the sun.
+            {"name": "Shadow",
+             "transform": transform(position=(0.06, -mouth + 0.004, 0.08)),
+             "components": [{"type": "MeshRenderer", "fields": {
+                 "mesh": "cylinder", "size": vec(JAR_DIAMETER + 0.14, 0.004, JAR_DIAMETER + 0.2),
+                 "segments": 32, "color": [0.35, 0.17, 0.06, 0.3], "glossiness": 0.0,
+                 "transparent": True}}]},
             {"name": "Rim", "transform": transform(position=(0, mouth, 0)),
              "components": [{"type": "MeshRenderer", "fields": {
                  "mesh": "torus", "size": vec(JAR_DIAMETER + 0.04, 0.06, JAR_DIAMETER + 0.04),
@@ -239,8 +246,8 @@ def jar_node(number, position, start_pieces):
                  "segments": 20, "color": [0.72, 0.5, 0.28, 1], "glossiness": 0.1}}]},
             {"name": "Confetti", "transform": transform(position=(0, mouth + 0.1, 0)),
              "components": [{"type": "ParticleEffect", "id": jid + "_confetti", "fields": {
-                 "count": 70, "speed": 4.5, "spreadDegrees": 30, "lifetime": 1.4,
-                 "gravity": vec(0, -7, 0), "startSize": 0.12, "endSize": 0.07,
+                 "count": 90, "speed": 6.5, "spreadDegrees": 35, "lifetime": 1.8,
+                 "gravity": vec(0, -7, 0), "startSize": 0.2, "endSize": 0.13,
                  "colors": [list(RED), list(YELLOW), list(CYAN), list(PINK), list(LIME)],
                  "shape": "quad"}}]},
         ],
@@ -264,10 +271,19 @@ def shelves():
         top = y - JAR_HEIGHT / 2
         width = (count - 1) * JAR_PITCH_X + JAR_DIAMETER + 0.7
         height = top - floor
+        # A raised step reaches forward to the step below it, so no gap shows between them.
+        reach = (TIER_DEPTH - 1.5) if row < len(ROWS) - 1 else 0.0
         out.append({"name": "Step%d" % (row + 1),
-                    "transform": transform(position=(0, floor + height / 2, z)),
-                    "components": [mesh("box", vec(width, height, 1.5), (0.66, 0.44, 0.26, 1),
-                                        glossiness=0.2)]})
+                    "transform": transform(position=(0, floor + height / 2, z - reach / 2)),
+                    "components": [mesh("box", vec(width, height, 1.5 + reach),
+                                        (0.66, 0.44, 0.26, 1), glossiness=0.2)],
+                    # A lighter top board with a lip over the front, so the step reads as
+                    # a shelf and not as a block.
+                    "children": [{"name": "Board",
+                                  "transform": transform(position=(0, height / 2 - 0.05,
+                                                                   reach / 2 - 0.03)),
+                                  "components": [mesh("box", vec(width + 0.16, 0.12, 1.62),
+                                                      (0.84, 0.6, 0.36, 1), glossiness=0.3)]}]})
     return out
 
 
@@ -312,16 +328,25 @@ def label(name, text, size, color, anchored=(0, 0), box=(400, 80)):
                                          "alignment": 4, "raycastTarget": False}}]}
 
 
-def button(name, node_id, text, color, anchored):
-    return {"name": name, "id": node_id, "components": [
-        rect(anchored=anchored, size=(260, 96)),
-        {"type": "Image", "fields": {"color": list(color)}},
-        {"type": "Button"}],
-        "children": [{"name": "Label", "components": [
-            stretch(),
-            {"type": "TextLabel", "fields": {"text": text, "fontSize": 44,
-                                             "color": [1, 1, 1, 1], "alignment": 4,
-                                             "raycastTarget": False}}]}]}
+def button(name, node_id, text, color, anchored, size=(260, 96), font=44, anchor=(0.5, 0.5),
+           extra=None):
+    components = [
+        rect(anchored=anchored, size=size, anchor_min=anchor, anchor_max=anchor),
+        {"type": "Image", "fields": {"color": list(color), "cornerRadius": size[1] / 2}},
+        {"type": "Button"}]
+    if extra:
+        components.append(extra)
+    return {"name": name, "id": node_id, "components": components,
+            "children": [{"name": "Label", "components": [
+                stretch(),
+                {"type": "TextLabel", "fields": {"text": text, "fontSize": font,
+                                                 "color": [1, 1, 1, 1], "alignment": 4,
+                                                 "raycastTarget": False}}]}]}
+
+
+def key_button(key, once):
+    """Phones have no keyboard: these buttons press the dev keys through the same input."""
+    return {"type": "KeyButton", "fields": {"_key": key, "_once": once}}
 
 
 def popup(name, node_id, kind, button_field, title, title_color, button_node):
@@ -332,7 +357,7 @@ def popup(name, node_id, kind, button_field, title, title_color, button_node):
         {"type": kind, "fields": {button_field: ref(button_node["id"])}}],
         "children": [{"name": "Panel", "components": [
             rect(anchored=(0, 40), size=(500, 440)),
-            {"type": "Image", "fields": {"color": [1.0, 0.97, 0.9, 1]}}],
+            {"type": "Image", "fields": {"color": [1.0, 0.97, 0.9, 1], "cornerRadius": 40}}],
             "children": [label("Title", title, 60, title_color, anchored=(0, 110), box=(460, 100)),
                          button_node]}]}
 
@@ -347,14 +372,24 @@ def ui():
     header = {"name": "Header", "components": [
         rect(anchored=(0, -36), size=(-40, 90), anchor_min=(0, 1), anchor_max=(1, 1),
              pivot=(0.5, 1)),
+        # A soft banner behind the title.
+        {"type": "Image", "fields": {"color": [1, 1, 1, 0.6], "cornerRadius": 45,
+                                     "raycastTarget": False}},
         {"type": "TextLabel", "fields": {"text": "Sort the sweets!", "fontSize": 48,
                                          "color": [0.45, 0.22, 0.1, 1], "alignment": 4,
                                          "raycastTarget": False}}]}
+    # "Start" does what the S key does, once (it hides when the level starts); "Restart" what
+    # the R key does. Both sit below the board, clear of the jars and of the popups' panel.
+    start = button("Start", "startButton", "Start", (0.22, 0.75, 0.32, 1), (0, 170),
+                   size=(300, 110), font=50, anchor=(0.5, 0), extra=key_button("S", True))
+    restart = button("Restart", "restartButton", "Restart", (0.95, 0.5, 0.15, 1), (-24, -150),
+                     size=(190, 70), font=32, anchor=(1, 1), extra=key_button("R", False))
+    restart["components"][0]["fields"]["pivot"] = vec(1, 1)
     return {"name": "UI", "components": [
         {"type": "Canvas", "fields": {"sortOrder": 0}},
         {"type": "CanvasScaler", "fields": {"referenceResolution": [SCREEN_W, SCREEN_H],
                                             "matchWidthOrHeight": 0}}],
-        "children": [header, {"name": "Popups", "components": [
+        "children": [header, start, restart, {"name": "Popups", "components": [
             stretch(),
             # Lives and dies with the level's UI: its popups belong to this scene.
             {"type": "ZKPopupManager", "fields": {
@@ -377,9 +412,6 @@ def scene():
          "components": [{"type": "Light", "fields": {
              "type": "directional", "color": [1.0, 0.96, 0.88, 1], "intensity": 1.1,
              "ambientColor": [0.42, 0.42, 0.5, 1]}}]},
-        {"name": "Backdrop",
-         "transform": transform(position=(0, 2, TIER_DEPTH * (len(ROWS) - 1) + 3)),
-         "components": [mesh("quad", (30, 40, 1), (0.99, 0.84, 0.7, 1), glossiness=0.0)]},
         {"name": "GlobalInspector", "components": [{"type": "GlobalInspector", "fields": {
             "PieceViewModels": [{"template": "templates/pieces/" + n} for n, _ in PIECES]}}]},
         {"name": "InGameInputManager", "components": [{"type": "InGameInputManager", "fields": {

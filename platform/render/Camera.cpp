@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelAnimation.h"
 #include "platform/render/ParticleEffect.h"
 
 #include <algorithm>
@@ -105,6 +106,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<ParticleEffect>("ParticleEffect");
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<Light>("Light");
+    registry.Register<ModelAnimator>("ModelAnimator");
+    registry.Register<AnimationTrack>("AnimationTrack");
 }
 
 }  // namespace eng

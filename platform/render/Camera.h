@@ -66,7 +66,7 @@ private:
     Vec2 ScreenSize() const;
 };
 
-/// Registers Camera, ParticleEffect, MeshRenderer and Light.
+/// Registers Camera, ParticleEffect, MeshRenderer, Light, ModelAnimator and AnimationTrack.
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace eng

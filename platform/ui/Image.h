@@ -13,11 +13,15 @@ public:
     /// ResourceStore path of the sprite ("" for a plain colour); the renderer loads it, and
     /// the store refuses absolute paths and "..".
     std::string sprite;
+    /// Rounded corners, canvas units (0: square). The renderer clamps it to half the
+    /// shorter side and gives rounded panels a soft drop shadow.
+    float cornerRadius = 0;
 
     static void DeclareFields(FieldList<Image>& f) {
         f.Add("color", &Image::color);
         f.Add("sprite", &Image::sprite);
         f.Add("raycastTarget", &Image::raycastTarget);
+        f.Add("cornerRadius", &Image::cornerRadius);
     }
 };
 

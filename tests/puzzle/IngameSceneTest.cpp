@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/KeyButton.h"
 #include "board/InGameRootView.h"
 #include "effects/opening/OpeningEffectTypes.h"
 #include "framework/FrameworkTypes.h"
@@ -55,6 +56,7 @@ protected:
         RegisterFrameworkComponents(r);
         RegisterPuzzleComponents(r);
         RegisterOpeningEffectComponents(r);
+        RegisterKeyButton(r);  // the level's Start and Restart buttons
         InstallSceneFiles(world_, store_);
         driver_.SetScreenSize(kScreenW, kScreenH);
         driver_.SetSeed(7);

@@ -1,0 +1,146 @@
+#include "app/WindowRun.h"
+
+#include <cstdio>
+
+#include "app/HeadlessRun.h"
+#include "app/HeadlessSession.h"
+
+#ifdef SP_HAVE_GLES
+#include <chrono>
+
+#include "platform/backends/gles/GlesRenderer.h"
+#include "platform/backends/gles/GlesWindow.h"
+#include "platform/backends/gles/RenderTarget.h"
+#endif
+
+namespace {
+
+constexpr int kScreenshotTailFrames = 60;  // without --frames: one second after the last event
+
+[[maybe_unused]] void NoDisplay(const std::string& why) {
+    std::fprintf(stderr,
+                 "sortpuzzle: %s; run with --headless, or use scripts/run-game.sh, which "
+                 "starts a virtual display\n",
+                 why.c_str());
+}
+
+}  // namespace
+
+#ifndef SP_HAVE_GLES
+int RunWindow(const CommandLine&) {
+    NoDisplay("this build has no window backend (GLFW / GLES packages were missing)");
+    return 1;
+}
+#else
+
+namespace {
+
+int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& in) {
+    std::string error;
+    eng::gles::GlesWindow::Options options;
+    options.width = 16;  // the picture is drawn offscreen at full size
+    options.height = 16;
+    options.visible = false;
+    auto window = eng::gles::GlesWindow::Open(options, error);
+    if (!window) {
+        NoDisplay(error);
+        return 1;
+    }
+    HeadlessSession session(store, cl.seed, in.deal);
+    session.Driver().SetScreenSize(cl.width, cl.height);
+    eng::gles::Renderer renderer(store);
+    if (!renderer.Ok()) throw SessionError("renderer: " + renderer.Error());
+    eng::gles::RenderTarget target(cl.width, cl.height);
+    if (!target.Valid())
+        throw SessionError("cannot make a " + std::to_string(cl.width) + "x" +
+                           std::to_string(cl.height) + " offscreen picture");
+    const int last = cl.frames
+                         ? *cl.frames
+                         : (in.script.empty() ? 0 : in.script.back().frame) + kScreenshotTailFrames;
+    eng::World& world = session.World();
+    std::vector<uint8_t> pixels;
+    world.AddFrameHook(eng::FramePhase::Render, 100, [&] {
+        renderer.Observe(world);
+        if (world.GetTime().frameCount != last) return;
+        target.Bind();
+        renderer.Render(world, cl.width, cl.height);
+        pixels = target.ReadPixels();
+    });
+    session.Load(cl.scene);
+    session.Play(in.script, last);
+    if (pixels.empty()) {  // --frames 0: the scene as loaded, before its first frame
+        target.Bind();
+        renderer.Render(world, cl.width, cl.height);
+        pixels = target.ReadPixels();
+    }
+    if (!eng::gles::WritePng(cl.screenshot, cl.width, cl.height, pixels, error))
+        throw SessionError(error);
+    WriteReport(cl, session);
+    std::printf("wrote %s: frame %d of scene %s, %dx%d, %d draw calls\n", cl.screenshot.c_str(),
+                last, cl.scene.c_str(), cl.width, cl.height, renderer.Stats().drawCalls);
+    return 0;
+}
+
+int RunInteractive(const CommandLine& cl, eng::ResourceStore& store, RunInputs& in) {
+    std::string error;
+    eng::gles::GlesWindow::Options options;
+    options.width = cl.width;
+    options.height = cl.height;
+    auto window = eng::gles::GlesWindow::Open(options, error);
+    if (!window) {
+        NoDisplay(error);
+        return 1;
+    }
+    HeadlessSession session(store, cl.seed, in.deal);
+    eng::World& world = session.World();
+    window->Connect(&world);
+    eng::gles::Renderer renderer(store);
+    if (!renderer.Ok()) throw SessionError("renderer: " + renderer.Error());
+    world.AddFrameHook(eng::FramePhase::Render, 100, [&] {
+        renderer.Observe(world);
+        int w = 0, h = 0;
+        window->FramebufferSize(w, h);
+        if (w <= 0 || h <= 0) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        renderer.Render(world, w, h);
+    });
+    session.Load(cl.scene);
+    std::printf("Sort Puzzle on %s. Keys: S start, R restart, A O M dev keys.\n",
+                window->Describe().c_str());
+    using Clock = std::chrono::steady_clock;
+    auto previous = Clock::now();
+    int frames = 0;
+    while (!window->ShouldClose() && (!cl.frames || frames < *cl.frames)) {
+        window->PollEvents();
+        if (window->Iconified()) {
+            window->WaitEvents(0.25);
+            previous = Clock::now();
+            continue;
+        }
+        auto now = Clock::now();
+        // Real time, but a stall (a dragged window, a debugger) counts as at most 0.1 s.
+        double dt = std::min(std::chrono::duration<double>(now - previous).count(), 0.1);
+        previous = now;
+        world.Tick(dt);
+        window->SwapBuffers();
+        ++frames;
+    }
+    window->Connect(nullptr);
+    WriteReport(cl, session);
+    return 0;
+}
+
+}  // namespace
+
+int RunWindow(const CommandLine& cl) {
+    try {
+        RunInputs in = ReadRunInputs(cl);
+        eng::ResourceStore& store = eng::ResourceStore::Default();
+        if (!cl.contentDir.empty()) store.SetRoot(cl.contentDir);
+        return cl.screenshot.empty() ? RunInteractive(cl, store, in) : RunScreenshot(cl, store, in);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sortpuzzle: %s\n", e.what());
+        return 1;
+    }
+}
+#endif

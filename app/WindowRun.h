@@ -1,0 +1,11 @@
+#pragma once
+// The window modes of the app: the game in a GLFW window, or one frame rendered offscreen to
+// a PNG (--screenshot), both through the same session as the headless mode (scene files,
+// --deal, --seed, and for screenshots the --input script at 60 frames a second).
+
+#include "app/CommandLine.h"
+
+/// Runs the window or screenshot mode. Returns the exit code: 0 on success, 1 when there is
+/// no display or GLES 3.0 (one line that suggests --headless), or the scene, deal, script or
+/// PNG cannot be used.
+int RunWindow(const CommandLine& cl);

@@ -1,0 +1,99 @@
+// The level drawn by the GLES backend at 540 x 960 with every piece moving, under whatever GL
+// the machine has (Mesa's software rasteriser on CI, inside a private Xvfb when there is no
+// display). Reports frames per second (the goal is 60 or more) and draw calls per frame (one
+// per mesh kind and material batch, whatever the number of nodes).
+//   build/release/bench/bench_render_bench --benchmark_min_time=2
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "app/HeadlessSession.h"
+#include "board/PieceView.h"
+#include "platform/backends/gles/GlesCommon.h"
+#include "platform/backends/gles/GlesRenderer.h"
+#include "platform/backends/gles/GlesWindow.h"
+#include "platform/backends/gles/RenderTarget.h"
+#include "platform/backends/gles/XvfbServer.h"
+#include "platform/scene/SceneNode.h"
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+// One display and context for the whole process: GLFW stays connected to the display until
+// the process ends, so neither may go away between the benchmark's runs.
+struct Context {
+    std::unique_ptr<eng::gles::XvfbServer> xvfb;
+    std::unique_ptr<eng::gles::GlesWindow> window;
+    std::string error;
+    Context() {
+        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+        if (!std::getenv("DISPLAY")) xvfb = std::make_unique<eng::gles::XvfbServer>();
+        eng::gles::GlesWindow::Options o;
+        o.width = o.height = 16;
+        o.visible = false;
+        window = eng::gles::GlesWindow::Open(o, error);
+    }
+};
+
+void BM_RenderLevelEveryPieceMoving(benchmark::State& state) {
+    static Context* context = new Context();  // lives as long as the process
+    eng::gles::GlesWindow* window = context->window.get();
+    const std::string& error = context->error;
+    if (!window) {
+        state.SkipWithError(("no GLES 3.0 context: " + error).c_str());
+        return;
+    }
+    eng::ResourceStore store(SP_SOURCE_DIR "/content");
+    HeadlessSession session(store, 3);
+    session.Driver().SetScreenSize(kW, kH);
+    session.Load("Ingame");
+    session.Step();
+    session.Driver().PressKey(eng::Key::S);
+    session.Run(60);
+    eng::World& world = session.World();
+    std::vector<eng::SceneNode*> pieces;
+    std::vector<eng::Vec3> home;
+    for (PieceView* p : world.FindObjectsOfType<PieceView>()) {
+        pieces.push_back(&p->Node());
+        home.push_back(p->Node().Position());
+    }
+    eng::gles::Renderer renderer(store);
+    eng::gles::RenderTarget target(kW, kH);
+    if (!renderer.Ok() || !target.Valid()) {
+        state.SkipWithError("renderer or offscreen target failed");
+        return;
+    }
+    target.Bind();
+    double t = 0;
+    int64_t frames = 0, drawCalls = 0;
+    uint8_t pixel[4];
+    for (auto _ : state) {
+        t += 1.0 / 60;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            float phase = static_cast<float>(i) * 0.7f;
+            eng::Vec3 bob(0.1f * std::sin(static_cast<float>(t) * 3 + phase),
+                          0.35f * std::sin(static_cast<float>(t) * 2 + phase), 0);
+            pieces[i]->SetPosition(home[i] + bob);
+            pieces[i]->SetEulerAngles({0, static_cast<float>(t) * 90 + phase * 30, 0});
+        }
+        renderer.Render(world, kW, kH);
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // waits for the frame
+        benchmark::DoNotOptimize(pixel[0]);
+        ++frames;
+        drawCalls += renderer.Stats().drawCalls;
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] =
+        frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0;
+    state.counters["moving_pieces"] = static_cast<double>(pieces.size());
+    state.SetLabel(window->Describe());
+}
+BENCHMARK(BM_RenderLevelEveryPieceMoving)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

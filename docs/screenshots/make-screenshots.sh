@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Renders the screenshots of this folder with the release build of the game, under Xvfb when
+# there is no display. Run from anywhere: docs/screenshots/make-screenshots.sh
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+cmake --preset release >/dev/null
+cmake --build --preset release -j 8 --target sortpuzzle >/dev/null
+export SP_CONTENT_DIR="$PWD/content" MESA_GLES_VERSION_OVERRIDE=3.0
+out=docs/screenshots
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+shot() {  # shot NAME FRAMES [game arguments...]
+    local name=$1 frames=$2
+    shift 2
+    xvfb-run -a -s "-screen 0 1280x1280x24" ./build/release/app/sortpuzzle \
+        --screenshot "$out/$name.png" --frames "$frames" "$@"
+}
+
+# The level as it starts, before Start.
+shot level-start 30 --seed 3
+# Mid-play: a piece moved to an empty jar, the next one lifted over its jar.
+cat >"$tmp/lift.json" <<'JSON'
+[{"frame": 5, "key": "S"}, {"frame": 10, "tap": 1}, {"frame": 25, "tap": 13},
+ {"frame": 300, "tap": 2}]
+JSON
+shot lifted-candy 330 --seed 3 --input "$tmp/lift.json"
+# A jar closing: the fourth red sweet lands, confetti bursts and the cork spins down.
+cat >"$tmp/close.json" <<'JSON'
+[{"frame": 5, "key": "S"}, {"frame": 40, "tap": 2}, {"frame": 70, "tap": 1}]
+JSON
+shot closing-jar 232 --input "$tmp/close.json" \
+    --deal "1,1,1;4,5,6,1;2,3,4,5;6,7,8,9;10,11,12,2;3,4,5,6;7,8,9,10;11,12,2,3;4,5,6,7;8,9,10,11;12,2,3,8;9,10,11,12;;"
+# The clear popup after the scripted two-jar level.
+shot clear-popup 620 --deal "1,1,1,2;2,2,2,1;;;;;;;;;;;;" --input docs/qa/two-jar-level.json

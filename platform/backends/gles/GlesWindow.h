@@ -1,0 +1,68 @@
+#pragma once
+// The desktop window: a GLFW window with an OpenGL ES 3.0 context, feeding a World's input.
+//
+// While connected to a World (Connect):
+//  - mouse button 0 is the touch in desktop mode (pointer in framebuffer pixels, lower-left
+//    origin); in device mode it drives touch 0 (Began, Moved, Ended);
+//  - keys S, R, A, O, M, Space and Escape are held in InputDevice::keysHeld while down;
+//  - the framebuffer size is the World's Screen size (canvas scaler and camera follow it);
+//  - losing focus or being iconified calls World::SetApplicationPaused(true); getting both
+//    back calls it with false.
+
+#include <memory>
+#include <string>
+
+struct GLFWwindow;
+
+namespace eng {
+class World;
+}
+
+namespace eng::gles {
+
+class GlesWindow {
+public:
+    struct Options {
+        int width = 540;
+        int height = 960;
+        bool visible = true;  ///< false: an offscreen context only (screenshots, tests)
+        std::string title = "Sort Puzzle";
+    };
+
+    /// Opens the window and makes its context current; nullptr with `error` set to one line
+    /// when there is no display or no GLES 3.0.
+    static std::unique_ptr<GlesWindow> Open(const Options& options, std::string& error);
+    ~GlesWindow();
+    GlesWindow(const GlesWindow&) = delete;
+    GlesWindow& operator=(const GlesWindow&) = delete;
+
+    /// Starts feeding `world` (nullptr stops). The World must outlive the connection.
+    void Connect(World* world);
+    void PollEvents();
+    /// Sleeps until an event arrives or `seconds` pass (an iconified window).
+    void WaitEvents(double seconds);
+    bool ShouldClose() const;
+    void SwapBuffers();
+    void FramebufferSize(int& width, int& height) const;
+    bool Iconified() const;
+    /// GL_RENDERER and GL_VERSION, for logs.
+    std::string Describe() const;
+
+private:
+    GlesWindow() = default;
+    static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+    static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
+    static void OnCursor(GLFWwindow* w, double x, double y);
+    static void OnFramebuffer(GLFWwindow* w, int width, int height);
+    static void OnFocus(GLFWwindow* w, int focused);
+    static void OnIconify(GLFWwindow* w, int iconified);
+    void UpdatePause();
+    void ApplySize();
+
+    GLFWwindow* window_ = nullptr;
+    World* world_ = nullptr;
+    bool focused_ = true, iconified_ = false;
+    bool mouseDown_ = false;
+};
+
+}  // namespace eng::gles
