@@ -385,11 +385,17 @@ def ui():
     restart = button("Restart", "restartButton", "Restart", (0.95, 0.5, 0.15, 1), (-24, -150),
                      size=(190, 70), font=32, anchor=(1, 1), extra=key_button("R", False))
     restart["components"][0]["fields"]["pivot"] = vec(1, 1)
+    # Title and buttons stay inside the screen's safe area (notches, rounded corners); the
+    # popups' dimming covers the whole screen.
+    safe_area = {"name": "SafeArea", "components": [stretch(), {"type": "SafeAreaBounds"}],
+                 "children": [header, start, restart]}
     return {"name": "UI", "components": [
         {"type": "Canvas", "fields": {"sortOrder": 0}},
         {"type": "CanvasScaler", "fields": {"referenceResolution": [SCREEN_W, SCREEN_H],
-                                            "matchWidthOrHeight": 0}}],
-        "children": [header, start, restart, {"name": "Popups", "components": [
+                                            "matchWidthOrHeight": 0}},
+        # Screens wider than the design's 640 x 1136 fit the height instead of the width.
+        {"type": "WideScreenResize"}],
+        "children": [safe_area, {"name": "Popups", "components": [
             stretch(),
             # Lives and dies with the level's UI: its popups belong to this scene.
             {"type": "ZKPopupManager", "fields": {
@@ -421,7 +427,27 @@ def scene():
             "_randomizePieceColorCount": 12, "_randomizePieceCount": CAPACITY}}]},
         board(),
         ui(),
-    ]}
+    ] + managers()}
+
+
+def managers():
+    """The studio's managers: each one lives once and survives reloads of the level."""
+    return [
+        {"name": "GameManager", "components": [
+            {"type": "ZKGameManager", "fields": {"IsDontDestroy": True}}]},
+        {"name": "Parameter", "components": [
+            {"type": "Parameter", "fields": {
+                "IsDontDestroy": True, "_param": {"asset": "params/ParamMasterData"}}}]},
+        {"name": "AudioManager", "components": [
+            {"type": "ZKAudioManager", "fields": {
+                "IsDontDestroy": True, "seSource": ref("seChannel"),
+                "bgmSource": ref("bgmChannel")}}],
+         "children": [
+             {"name": "SE", "id": "seChannel", "components": [{"type": "AudioChannel"}]},
+             {"name": "BGM", "id": "bgmChannel", "components": [{"type": "AudioChannel"}]}]},
+        {"name": "VibrateManager", "components": [
+            {"type": "ZKVibrateManager", "fields": {"IsDontDestroy": True}}]},
+    ]
 
 
 # --- checks and output -----------------------------------------------------------------------

@@ -7,7 +7,11 @@
 
 #include "app/HeadlessSession.h"
 #include "board/InGameRootView.h"
+#include "framework/Parameter.h"
+#include "framework/ZKAudioManager.h"
+#include "framework/ZKGameManager.h"
 #include "framework/ZKPopupManager.h"
+#include "framework/ZKVibrateManager.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/InGamePresenter.h"
@@ -325,4 +329,30 @@ TEST_F(IngamePlay, ShowingTheClearPopupTwiceStillReloadsOncePerClick) {
     session_->Run(3);
     EXPECT_EQ(loads, 1);
     EXPECT_FALSE(session_->Recorder().Report()["clearPopupVisible"]);
+}
+
+TEST_F(IngamePlay, TheStudioManagersServeTheLevelAndSurviveAReload) {
+    Start(std::nullopt);
+    ZKGameManager* game = ZKGameManager::I();
+    ZKAudioManager* audio = ZKAudioManager::I();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(ZKVibrateManager::I(), nullptr);
+    ASSERT_NE(Parameter::I(), nullptr);
+    ASSERT_NE(audio->SESource(), nullptr);
+    ASSERT_NE(audio->BgmSource(), nullptr);
+    EXPECT_NE(audio->SESource(), audio->BgmSource());
+    EXPECT_TRUE(audio->PlayBGM("home", true));  // the shipped music
+    audio->PlaySE("common_button");
+    session_->Step();
+    EXPECT_TRUE(audio->IsBGMPlaying());
+    EXPECT_EQ(session_->Recorder().Report()["sdk"]["attribution"].size(), 2u);  // client + connect at start
+
+    Key(eng::Key::R);
+    session_->Run(2);
+    EXPECT_EQ(ZKGameManager::I(), game);
+    EXPECT_EQ(ZKAudioManager::I(), audio);
+    EXPECT_EQ(World().FindObjectsOfType<ZKAudioManager>().size(), 1u);
+    EXPECT_TRUE(audio->IsBGMPlaying());  // the music goes on across the reload
+    EXPECT_EQ(session_->Recorder().Report()["sdk"]["attribution"].size(), 2u);  // the copy does not connect
 }
