@@ -12,6 +12,9 @@
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/RenderTarget.h"
 #endif
+#ifdef SP_HAVE_OPENAL
+#include "platform/backends/gles/OpenAlAudioDevice.h"
+#endif
 
 namespace {
 
@@ -93,6 +96,10 @@ int RunInteractive(const CommandLine& cl, eng::ResourceStore& store, RunInputs& 
     }
     HeadlessSession session(store, cl.seed, in.deal);
     eng::World& world = session.World();
+#ifdef SP_HAVE_OPENAL
+    // Sound through the default device; a machine without one plays silently.
+    eng::openal::InstallAudio(world);
+#endif
     window->Connect(&world);
     eng::gles::Renderer renderer(store);
     if (!renderer.Ok()) throw SessionError("renderer: " + renderer.Error());
