@@ -1,7 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
@@ -13,11 +11,11 @@
 #include "framework/GlobalSceneName.h"
 #include "framework/ZKDebug.h"
 #include "framework/ZKGameManager.h"
+#include "tests/support/RunSelf.h"
 #include "platform/attribution/AttributionSdk.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/settings/DeploymentSettings.h"
 
-extern char** environ;
 
 using frameworktest::ScopedEnv;
 using frameworktest::ScratchDir;
@@ -216,37 +214,9 @@ TEST_F(ZKGameManagerTest, ACorruptPrefsFileReadsOneAndIsReplacedCleanly) {
 // Two processes on one prefs file: the test binary runs itself again with a filter that picks
 // only the probe below, which uses the manager with the default store (path SP_PREFS_FILE).
 int RunStageProbe(const fs::path& file, const std::string& action, const fs::path& log) {
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {exe, "--gtest_filter=ZKGameManagerProbe.DISABLED_Child",
-                                     "--gtest_also_run_disabled_tests"};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string_view v(*e);
-        if (v.rfind("SP_PREFS_", 0) != 0 && v.rfind("GTEST_", 0) != 0 &&
-            v.rfind("SP_STAGE_", 0) != 0)
-            env.emplace_back(v);
-    }
-    env.push_back("SP_PREFS_FILE=" + file.string());
-    env.push_back("SP_STAGE_PROBE=" + action);
-    auto pointers = [](std::vector<std::string>& v) {
-        std::vector<char*> p;
-        for (auto& s : v) p.push_back(s.data());
-        p.push_back(nullptr);
-        return p;
-    };
-    auto argv = pointers(args);
-    auto envp = pointers(env);
-    posix_spawn_file_actions_t io;
-    ::posix_spawn_file_actions_init(&io);
-    ::posix_spawn_file_actions_addopen(&io, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::posix_spawn_file_actions_adddup2(&io, 1, 2);
-    pid_t pid = 0;
-    int spawned = ::posix_spawn(&pid, exe.c_str(), &io, nullptr, argv.data(), envp.data());
-    ::posix_spawn_file_actions_destroy(&io);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::RunSelf("ZKGameManagerProbe.DISABLED_Child",
+                                {"SP_PREFS_FILE=" + file.string(), "SP_STAGE_PROBE=" + action},
+                                {"SP_PREFS_", "SP_STAGE_"}, log);
 }
 
 TEST(ZKGameManagerProbe, DISABLED_Child) {

@@ -88,15 +88,15 @@ void main() {
     vec3 ambient = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
     float shininess = mix(6.0, 110.0, vGloss);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * vGloss * smoothstep(-0.05, 0.2, ndl);
+    float specular = pow(max(dot(n, h), 0.0), shininess) * vGloss * smoothstep(-0.05, 0.2, ndl);
     float fres = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
     vec3 base = vColor.rgb;
-    vec3 color = base * (ambient + uLightColor * diffuse * 0.72) + uLightColor * spec * 0.5
+    vec3 color = base * (ambient + uLightColor * diffuse * 0.72) + uLightColor * specular * 0.5
                + vec3(fres * 0.08);
     float alpha = vColor.a;
     if (uGlass > 0.5) {
-        alpha = clamp(alpha * 0.8 + fres * 0.4 + spec * 0.9, 0.0, 1.0);
-        color += vec3(spec * 0.6);
+        alpha = clamp(alpha * 0.8 + fres * 0.4 + specular * 0.9, 0.0, 1.0);
+        color += vec3(specular * 0.6);
     }
     fragColor = vec4(color, alpha);
 }

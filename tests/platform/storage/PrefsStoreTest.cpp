@@ -1,7 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -16,8 +14,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/PrefsStore.h"
+#include "tests/support/RunSelf.h"
 
-extern char** environ;
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -243,35 +241,9 @@ TEST(PrefsStorePath, SettingThenXdgThenHome) {
 // Runs the probe on `file`; its output goes to `log`. Returns its exit code, -1 if it did not
 // exit normally.
 int RunProbe(const fs::path& file, const std::string& action, const fs::path& log) {
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {exe, "--gtest_filter=PrefsProbe.DISABLED_Child",
-                                     "--gtest_also_run_disabled_tests"};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string_view v(*e);
-        if (v.rfind("SP_PREFS_", 0) != 0 && v.rfind("GTEST_", 0) != 0) env.emplace_back(v);
-    }
-    env.push_back("SP_PREFS_FILE=" + file.string());
-    env.push_back("SP_PREFS_PROBE=" + action);
-    auto pointers = [](std::vector<std::string>& v) {
-        std::vector<char*> p;
-        for (auto& s : v) p.push_back(s.data());
-        p.push_back(nullptr);
-        return p;
-    };
-    auto argv = pointers(args);
-    auto envp = pointers(env);
-    posix_spawn_file_actions_t io;
-    ::posix_spawn_file_actions_init(&io);
-    ::posix_spawn_file_actions_addopen(&io, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::posix_spawn_file_actions_adddup2(&io, 1, 2);
-    pid_t pid = 0;
-    int spawned = ::posix_spawn(&pid, exe.c_str(), &io, nullptr, argv.data(), envp.data());
-    ::posix_spawn_file_actions_destroy(&io);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::RunSelf("PrefsProbe.DISABLED_Child",
+                                {"SP_PREFS_FILE=" + file.string(), "SP_PREFS_PROBE=" + action}, {"SP_PREFS_"},
+                                log);
 }
 
 TEST(PrefsProbe, DISABLED_Child) {
