@@ -12,4 +12,8 @@ namespace eng::gles {
 /// driver's log, with which stage failed) when it can't.
 GLuint BuildProgram(const std::string& vertex, const std::string& fragment, std::string& error);
 
+/// A new 2D texture, linear filtered and clamped at the edges, holding `pixels` (tightly packed
+/// rows; nullptr leaves it undefined, for render targets). Left bound on return.
+GLuint MakeTexture2D(GLint internalFormat, int width, int height, GLenum format, const void* pixels);
+
 }  // namespace eng::gles

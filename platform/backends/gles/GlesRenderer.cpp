@@ -655,15 +655,7 @@ struct Renderer::Impl {
                 std::memcpy(flipped.data() + static_cast<size_t>(y) * row,
                             pixels + static_cast<size_t>(h - 1 - y) * row, row);
             stbi_image_free(pixels);
-            glGenTextures(1, &tex);
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         flipped.data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            tex = MakeTexture2D(GL_RGBA8, w, h, GL_RGBA, flipped.data());
         } else {
             Log::Warning("UI sprite \"" + path + "\" could not be loaded; drawing its colour only");
         }
