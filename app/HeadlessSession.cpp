@@ -2,6 +2,7 @@
 
 #include "app/KeyButton.h"
 #include "app/SampleComponents.h"
+#include "board/BoardTypes.h"
 #include "board/InGameRootView.h"
 #include "effects/opening/OpeningEffectTypes.h"
 #include "framework/FrameworkTypes.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
     eng::RegisterEngineComponents(r);
     RegisterFrameworkComponents(r);
     RegisterPuzzleComponents(r);
+    RegisterBoardComponents(r);
     RegisterOpeningEffectComponents(r);
     RegisterSampleComponents(r);
     RegisterKeyButton(r);
@@ -47,21 +49,12 @@ void HeadlessSession::ApplyDeal() {
     auto* presenter = world.FindFirstObjectOfType<Brisk::SortPuzzle::InGamePresenter>();
     if (!root || !presenter) throw SessionError("--deal: scene \"" + world.ActiveSceneName() + "\" has no board");
     const Deal& deal = *deal_;
-    if (deal.size() > root->Containers.size())
-        throw SessionError("--deal names " + std::to_string(deal.size()) + " containers but scene \"" +
-                           world.ActiveSceneName() + "\" has " + std::to_string(root->Containers.size()));
-    const auto& looks = Brisk::SortPuzzle::GlobalInspector::Values().PieceViewModels;
-    for (size_t i = 0; i < deal.size(); ++i) {
-        PieceContainerView* view = root->Containers[i].TryGet();
-        if (!view) throw SessionError("--deal: container " + std::to_string(i + 1) + " is missing in the scene");
-        if (deal[i].size() > view->PiecePutPositions.size())
-            throw SessionError("--deal gives container " + std::to_string(i + 1) + " " +
-                               std::to_string(deal[i].size()) + " pieces but it has " +
-                               std::to_string(view->PiecePutPositions.size()) + " put positions");
-        for (int id : deal[i])
-            if (static_cast<size_t>(id) > looks.size())
-                throw SessionError("--deal: type id " + std::to_string(id) + " has no piece look (the scene has " +
-                                   std::to_string(looks.size()) + ")");
+    // The board view's own check, with the deal in place of the scene's start lists: a --deal
+    // board fails in the same words as a broken scene.
+    try {
+        Brisk::SortPuzzle::CheckBoard(root->Facts(), &deal);
+    } catch (const Brisk::SortPuzzle::BoardConfigurationError& e) {
+        throw SessionError(std::string("--deal: ") + e.what());
     }
     for (size_t i = 0; i < deal.size(); ++i) root->Containers[i]->InitPieceIds = deal[i];
     presenter->SetRandomize(false);
@@ -77,7 +70,7 @@ void HeadlessSession::Inject(const ScriptEvent& e) {
             auto* root = world.FindFirstObjectOfType<InGameRootView>();
             if (!root || e.container > static_cast<int>(root->Containers.size()))
                 throw SessionError(where + "there is no container " + std::to_string(e.container));
-            PieceContainerView* view = root->Containers[static_cast<size_t>(e.container - 1)].TryGet();
+            auto* view = root->Containers[static_cast<size_t>(e.container - 1)].TryGet();
             eng::Camera* camera = eng::Camera::Main();
             if (!view || !camera)
                 throw SessionError(where + "container " + std::to_string(e.container) + " cannot be seen");

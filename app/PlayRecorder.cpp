@@ -46,7 +46,7 @@ void PlayRecorder::Attach() {
         for (size_t i = 0; i < root->Containers.size(); ++i)
             if (auto* view = root->Containers[i].TryGet()) {
                 int number = static_cast<int>(i) + 1;
-                view->OnFinishMoveToContainer.Subscribe(*view, [this, number](PieceView*) { Record("landing", number); });
+                view->OnFinishMoveToContainer.Subscribe(*view, [this, number](Brisk::SortPuzzle::IPieceView*) { Record("landing", number); });
             }
     }
     if (auto* popups = ZKPopupManager::I()) {
@@ -60,7 +60,7 @@ nlohmann::json PlayRecorder::Report() const {
     if (root) {
         for (const auto& handle : root->Containers) {
             nlohmann::json c;
-            PieceContainerView* view = handle.TryGet();
+            Brisk::SortPuzzle::IPieceContainerView* view = handle.TryGet();
             auto model = view ? view->Model() : nullptr;
             nlohmann::json ids = nlohmann::json::array();
             if (model) {

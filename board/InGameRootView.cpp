@@ -5,6 +5,7 @@
 
 #include "platform/scene/World.h"
 #include "platform/serialize/ComponentRegistry.h"
+#include "puzzle/GlobalInspector.h"
 
 namespace {
 std::string SceneLabel() {
@@ -12,32 +13,37 @@ std::string SceneLabel() {
 }
 }  // namespace
 
+PieceContainerView* InGameRootView::ContainerView(size_t i) const {
+    return i < Containers.size() ? dynamic_cast<PieceContainerView*>(Containers[i].TryGet()) : nullptr;
+}
+
+Brisk::SortPuzzle::BoardFacts InGameRootView::Facts() const {
+    Brisk::SortPuzzle::BoardFacts facts;
+    facts.scene = eng::World::HasCurrent() ? eng::World::Current().ActiveSceneName() : std::string("?");
+    facts.hasPieceTemplate = _pieceViewOriginal != nullptr;
+    facts.lookCount = Brisk::SortPuzzle::GlobalInspector::Values().PieceViewModels.size();
+    for (size_t i = 0; i < Containers.size(); ++i) {
+        Brisk::SortPuzzle::ContainerFacts& c = facts.containers.emplace_back();
+        PieceContainerView* view = ContainerView(i);
+        c.isSet = view != nullptr;
+        if (!view) continue;
+        c.name = view->Node().Name();
+        c.startIds = view->InitPieceIds;
+        for (const auto& slot : view->PiecePutPositions) c.putPositionSet.push_back(static_cast<bool>(slot));
+    }
+    return facts;
+}
+
 void InGameRootView::Setup() {
     // Check everything first: a broken board is not placed at all.
-    size_t total = 0;
-    for (size_t i = 0; i < Containers.size(); ++i) {
-        PieceContainerView* c = Containers[i].TryGet();
-        if (!c) throw BoardConfigurationError(SceneLabel() + ": InGameRootView.Containers[" + std::to_string(i) + "] is not set");
-        if (c->PiecePutPositions.size() < c->InitPieceIds.size())
-            throw BoardConfigurationError(SceneLabel() + ": container " + std::to_string(i + 1) + " (\"" +
-                                          c->Node().Name() + "\") starts with " +
-                                          std::to_string(c->InitPieceIds.size()) + " pieces but has " +
-                                          std::to_string(c->PiecePutPositions.size()) + " put positions");
-        for (size_t k = 0; k < c->InitPieceIds.size(); ++k)
-            if (!c->PiecePutPositions[k])
-                throw BoardConfigurationError(SceneLabel() + ": container " + std::to_string(i + 1) + " (\"" +
-                                              c->Node().Name() + "\") put position " + std::to_string(k) + " is not set");
-        total += c->InitPieceIds.size();
-    }
-    if (total > 0 && !_pieceViewOriginal)
-        throw BoardConfigurationError(SceneLabel() + ": InGameRootView has no _pieceViewOriginal");
+    Brisk::SortPuzzle::CheckBoard(Facts());
 
     // Make the pairs.
     Pieces.clear();
     std::vector<InitPiecePair> pairs;
-    for (const auto& containerHandle : Containers) {
-        PieceContainerView* c = containerHandle.Get();
-        InitPiecePair pair{containerHandle, {}};
+    for (size_t i = 0; i < Containers.size(); ++i) {
+        PieceContainerView* c = ContainerView(i);
+        InitPiecePair pair{Containers[i], {}};
         for (size_t k = 0; k < c->InitPieceIds.size(); ++k) {
             eng::SceneNode* node = GetWorld().Instantiate(*_pieceViewOriginal);
             PieceView* view = node->GetComponent<PieceView>();
@@ -51,7 +57,7 @@ void InGameRootView::Setup() {
 
     // Place them: slot k's world position, local rotation and local scale.
     for (const auto& pair : _initPiecePairsCache) {
-        PieceContainerView* c = pair.Container.Get();
+        auto* c = static_cast<PieceContainerView*>(pair.Container.Get());
         for (size_t k = 0; k < pair.Pieces.size(); ++k) {
             eng::SceneNode& slot = *c->PiecePutPositions[k];
             eng::SceneNode& piece = pair.Pieces[k]->Node();
@@ -97,14 +103,17 @@ PieceView* InGameRootView::FetchPieceView(const Brisk::SortPuzzle::PieceModelPtr
 PieceContainerView* InGameRootView::FetchPieceContainerView(
     const Brisk::SortPuzzle::PieceContainerModelPtr& model) const {
     if (!model) return nullptr;
-    for (const auto& h : Containers)
-        if (PieceContainerView* v = h.TryGet(); v && v->Model() == model) return v;
+    for (size_t i = 0; i < Containers.size(); ++i)
+        if (PieceContainerView* v = ContainerView(i); v && v->Model() == model) return v;
     return nullptr;
 }
 
-std::vector<std::pair<eng::Handle<PieceContainerView>, std::vector<eng::Handle<PieceView>>>>
+std::vector<std::pair<eng::Handle<Brisk::SortPuzzle::IPieceContainerView>,
+                      std::vector<eng::Handle<Brisk::SortPuzzle::IPieceView>>>>
 InGameRootView::GenerateFromInitPairs(const std::vector<InitPiecePair>& pairs) {
-    std::vector<std::pair<eng::Handle<PieceContainerView>, std::vector<eng::Handle<PieceView>>>> out;
+    std::vector<std::pair<eng::Handle<Brisk::SortPuzzle::IPieceContainerView>,
+                          std::vector<eng::Handle<Brisk::SortPuzzle::IPieceView>>>>
+        out;
     for (const auto& pair : pairs) {
         for (const auto& existing : out)
             if (existing.first.Is(pair.Container))

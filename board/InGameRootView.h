@@ -4,49 +4,51 @@
 // the starting pieces, hands the containers with their pieces to the opening effects and
 // runs those one after another, and finds the views of a piece or container model.
 
-#include <map>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
-#include "board/InGameStartEffectView.h"
 #include "board/PieceContainerView.h"
 #include "board/PieceView.h"
 #include "platform/scene/Scene.h"
+#include "puzzle/BoardViewContract.h"
 
-/// A scene's data breaks a stated limit of the board (too few put positions, too few ids
-/// for the random deal). The message names the scene and the numbers.
-class BoardConfigurationError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using Brisk::SortPuzzle::BoardConfigurationError;
+using Brisk::SortPuzzle::InGameStartEffectView;
+using Brisk::SortPuzzle::InitPiecePair;
 
-class InGameRootView : public eng::Component {
+class InGameRootView : public Brisk::SortPuzzle::IInGameRootView {
 public:
-    /// Every container view of the level in board order (set in the scene).
-    std::vector<eng::Handle<PieceContainerView>> Containers;
+    // Containers (every container view in board order) is declared by the contract.
     /// Every piece view made by Setup.
     std::vector<eng::Handle<PieceView>> Pieces;
 
+    /// Container i as this board's own view type, or nullptr when it is unset, destroyed or
+    /// of another type.
+    PieceContainerView* ContainerView(size_t i) const;
+
     /// Creates one piece view per entry of every container's InitPieceIds, places each at its
     /// container's put position of the same index and fills InitPiecePairsCache. Throws
-    /// BoardConfigurationError (placing nothing) when a container has fewer put positions
-    /// than starting pieces.
-    void Setup();
-    const std::vector<InitPiecePair>& InitPiecePairsCache() const { return _initPiecePairsCache; }
+    /// BoardConfigurationError (placing nothing) on a broken board: the one board check of
+    /// puzzle/rules/BoardCheck.h, which the harness's --deal check shares.
+    void Setup() override;
+    const std::vector<InitPiecePair>& InitPiecePairsCache() const override { return _initPiecePairsCache; }
     /// Setup(InitPiecePairsCache) on every opening effect, in list order.
-    void SetupEffects();
+    void SetupEffects() override;
     /// Runs the opening effects one after another; completes after the last.
-    eng::AsyncTask LaunchInitEffects();
+    eng::AsyncTask LaunchInitEffects() override;
     /// Starts the drop of the piece's view into the container's view; nothing when either
     /// has no view.
     void PutPieceToContainer(const Brisk::SortPuzzle::PieceModelPtr& piece,
-                             const Brisk::SortPuzzle::PieceContainerModelPtr& container, bool isSameContainer);
+                             const Brisk::SortPuzzle::PieceContainerModelPtr& container,
+                             bool isSameContainer) override;
+    /// The facts the board check reads, with the current start lists.
+    Brisk::SortPuzzle::BoardFacts Facts() const;
     /// Starts the lift of the piece's view; nothing when it has none.
     void PickFromContainer(const Brisk::SortPuzzle::PieceModelPtr& piece);
     /// Container view -> its pieces, in pair order. Throws std::invalid_argument when a
     /// container occurs twice.
-    static std::vector<std::pair<eng::Handle<PieceContainerView>, std::vector<eng::Handle<PieceView>>>>
+    static std::vector<std::pair<eng::Handle<Brisk::SortPuzzle::IPieceContainerView>,
+                                 std::vector<eng::Handle<Brisk::SortPuzzle::IPieceView>>>>
     GenerateFromInitPairs(const std::vector<InitPiecePair>& pairs);
 
     static void DeclareFields(eng::FieldList<InGameRootView>& f);

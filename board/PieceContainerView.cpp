@@ -57,7 +57,7 @@ eng::AsyncTask ClosingEffect(eng::Ref<PieceContainerView> jar, eng::Handle<eng::
     eng::SceneNode& node = jar->Node();
     if (auto model = jar->Model())
         for (const auto& piece : model->ContainPieces())
-            if (PieceView* view = piece->View().TryGet()) view->Node().SetParent(&node, true);
+            if (auto* view = piece->View().TryGet()) view->Node().SetParent(&node, true);
     co_await eng::Tween::Scale(&node, {0, 0, 0}, 0.2f);
     jar->Node().SetActive(false);
 }

@@ -13,35 +13,32 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/serialize/ComponentRegistry.h"
+#include "puzzle/BoardViewContract.h"
 #include "puzzle/ITouchTarget.h"
 #include "puzzle/PuzzleModel.h"
 
 class PieceView;
 
-class PieceContainerView : public eng::Component, public Brisk::SortPuzzle::ITouchTarget {
+class PieceContainerView : public Brisk::SortPuzzle::IPieceContainerView, public Brisk::SortPuzzle::ITouchTarget {
 public:
+    // InitPieceIds and OnFinishMoveToContainer are declared by the contract.
     /// The model given to Setup (non-owning), or nullptr.
-    Brisk::SortPuzzle::PieceContainerModelPtr Model() const { return model_.lock(); }
+    Brisk::SortPuzzle::PieceContainerModelPtr Model() const override { return model_.lock(); }
 
     /// Point above the mouth through which pieces leave and enter (set in the scene).
     eng::Handle<eng::SceneNode> PieceMoveWayPoint;
     /// Slot k's place, k from 0 at the bottom (set in the scene).
     std::vector<eng::Handle<eng::SceneNode>> PiecePutPositions;
-    /// Type ids of the starting pieces, bottom first; the scene fixes the length.
-    std::vector<int> InitPieceIds;
-    /// Publishes a piece view each time that piece's move into this container ends.
-    eng::EventStream<PieceView*> OnFinishMoveToContainer;
-
     /// Links the model, tags the node as touch target on the "Puzzle" layer, hides the cork
     /// and raises it 0.1 units along its up axis.
-    void Setup(Brisk::SortPuzzle::PieceContainerModelPtr pieceContainerModel);
+    void Setup(Brisk::SortPuzzle::PieceContainerModelPtr pieceContainerModel) override;
     /// Taps this container through the input manager.
     void OnTouch() override;
     /// World position of the top piece's slot; the origin when the container has no put
     /// position for it.
     eng::Vec3 GetPiecePutPos() const;
     /// Starts the closing effect fire-and-forget and returns at once.
-    void ClearEffect();
+    void ClearEffect() override;
 
     eng::Handle<eng::ParticleEffect> Confetti() const { return _confetti; }
     eng::Handle<eng::SceneNode> Cork() const { return _cork; }

@@ -16,15 +16,18 @@ void PieceView::Setup(Brisk::SortPuzzle::PieceModelPtr model) {
     const GlobalInspector& tuning = GlobalInspector::Values();
     auto look = tuning.PieceViewModelFor(model->TypeId());
     if (!look)
-        throw BoardConfigurationError("piece type id " + std::to_string(model->TypeId()) +
-                                      " has no look: GlobalInspector.PieceViewModels holds " +
-                                      std::to_string(tuning.PieceViewModels.size()) + " templates");
+        throw BoardConfigurationError(
+            Brisk::SortPuzzle::NoLookMessage(model->TypeId(), tuning.PieceViewModels.size()));
     look_ = eng::Handle<eng::SceneNode>(GetWorld().Instantiate(*look, &Node()));
+}
+
+PieceContainerView* PieceView::ContainedContainer() const {
+    return dynamic_cast<PieceContainerView*>(ContainedTarget.TryGet());
 }
 
 void PieceView::PickFromContainer() {
     if (_moveTweenCache.IsActive()) _moveTweenCache.Complete();
-    PieceContainerView* from = ContainedTarget.TryGet();
+    PieceContainerView* from = ContainedContainer();
     if (!from || !from->PieceMoveWayPoint) return;  // hovering already, or a jar without a way point
     const GlobalInspector& tuning = GlobalInspector::Values();
     eng::Vec3 w = from->PieceMoveWayPoint->Position();
@@ -37,7 +40,7 @@ void PieceView::PickFromContainer() {
 
 void PieceView::PutToContainer(PieceContainerView* container, bool isSameContainer) {
     if (_moveTweenCache.IsActive()) _moveTweenCache.Complete();
-    ContainedTarget = eng::Handle<PieceContainerView>(container);
+    ContainedTarget = eng::Handle<Brisk::SortPuzzle::IPieceContainerView>(container);
     const GlobalInspector& tuning = GlobalInspector::Values();
     eng::Vec3 here = Node().Position();
     eng::Vec3 w = container->PieceMoveWayPoint ? container->PieceMoveWayPoint->Position() : here;

@@ -10,24 +10,27 @@
 #include "platform/scene/Component.h"
 #include "platform/serialize/ComponentRegistry.h"
 #include "platform/tween/TweenRunner.h"
+#include "puzzle/BoardViewContract.h"
 #include "puzzle/PuzzleModel.h"
 
 class PieceContainerView;
 
-class PieceView : public eng::Component {
+class PieceView : public Brisk::SortPuzzle::IPieceView {
 public:
+    // ContainedTarget (the container the piece stands in or is moving into; none while
+    // lifted) is declared by the contract.
     /// The model given to Setup (non-owning), or nullptr.
     Brisk::SortPuzzle::PieceModelPtr Model() const { return model_.lock(); }
-    /// The container the piece stands in or is moving into; none while lifted.
-    eng::Handle<PieceContainerView> ContainedTarget;
+    /// ContainedTarget as this board's own container view type, or nullptr.
+    PieceContainerView* ContainedContainer() const;
 
     /// Links the model and builds the look: instantiates the tuning component's look
     /// template for the model's type id as a child (keeping the template's local placement).
-    void Setup(Brisk::SortPuzzle::PieceModelPtr model);
+    void Setup(Brisk::SortPuzzle::PieceModelPtr model) override;
     /// The drop: into `container`'s top slot, through its way point unless isSameContainer.
     virtual void PutToContainer(PieceContainerView* container, bool isSameContainer);
     /// The lift: to the way point of the container the piece stands in.
-    virtual void PickFromContainer();
+    void PickFromContainer() override;
     /// Nearest container by node distance (ties keep array order), or nullptr when empty.
     PieceContainerView* GetClosestContainer(const std::vector<eng::Handle<PieceContainerView>>& containers) const;
     /// Distance between the points divided by speed (seconds for units per second).

@@ -29,9 +29,13 @@ function(sp_folder_library target folder)
 endfunction()
 
 # One GoogleTest binary for one folder of tests/, linked to the libraries it tests.
+# EXCLUDE lists sub-folders that have a test binary of their own.
 function(sp_folder_tests target folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    foreach(ex IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${folder}/${ex}/")
+    endforeach()
     if(NOT sources)
         return()
     endif()

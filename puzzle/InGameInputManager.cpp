@@ -1,6 +1,5 @@
 #include "puzzle/InGameInputManager.h"
 
-#include "board/PieceContainerView.h"
 #include "platform/physics/DebugDraw.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -23,7 +22,7 @@ void InGameInputManager::Start() {
         button->AddListener([self, i] {
             InGameInputManager* m = self.TryGet();
             if (!m || i >= m->_containerViews.size()) return;  // a button without its container
-            if (PieceContainerView* view = m->_containerViews[i].TryGet()) m->TouchPieceContainer(view->Model());
+            if (IPieceContainerView* view = m->_containerViews[i].TryGet()) m->TouchPieceContainer(view->Model());
         });
         eng::Image* image = button->targetGraphic.TryGet();
         if (!image) image = button->Node().GetComponent<eng::Image>();

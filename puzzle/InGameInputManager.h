@@ -8,9 +8,8 @@
 #include "framework/ZKSingletonBehaviour.h"
 #include "platform/flow/EventStream.h"
 #include "platform/ui/Button.h"
+#include "puzzle/BoardViewContract.h"
 #include "puzzle/PuzzleModel.h"
-
-class PieceContainerView;
 
 namespace Brisk::SortPuzzle {
 
@@ -38,7 +37,7 @@ protected:
 private:
     eng::EventStream<PieceContainerModelPtr> _onInputTouchPieceContainer;
     std::vector<eng::Handle<eng::Button>> _containerButtons;
-    std::vector<eng::Handle<PieceContainerView>> _containerViews;
+    std::vector<eng::Handle<IPieceContainerView>> _containerViews;
 };
 
 }  // namespace Brisk::SortPuzzle

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "board/InGameRootView.h"
 #include "framework/ZKPopupManager.h"
 #include "platform/scene/World.h"
 #include "puzzle/GlobalInspector.h"
@@ -42,14 +41,15 @@ void InGamePresenter::SetupModelsFromView() {
     if (pairs.empty()) return;
     GlobalInspector* inspector = GlobalInspector::I();
     const int capacity = inspector ? inspector->MaxPieceCount : GlobalInspector().MaxPieceCount;
+    capacity_ = capacity;
 
     eng::Handle<InGamePresenter> self(this);
     for (const InitPiecePair& pair : pairs) {
-        PieceContainerView* containerView = pair.Container.Get();
+        IPieceContainerView* containerView = pair.Container.Get();
         auto container = std::make_shared<PieceContainerModel>();
         container->SetView(pair.Container);
         // Subscribed before the container model, so a landing runs the level check first.
-        containerView->OnFinishMoveToContainer.Subscribe([self](PieceView*) {
+        containerView->OnFinishMoveToContainer.Subscribe([self](IPieceView*) {
             if (InGamePresenter* p = self.TryGet()) p->CheckIsGameClear();
         });
         container->Setup(capacity);
@@ -78,6 +78,27 @@ void InGamePresenter::StartGame() {
     _isInitializedView = true;
 }
 
+BoardState InGamePresenter::RulesBoard() const {
+    if (!_inGameModel) return {};
+    std::vector<std::vector<int>> stacks;
+    stacks.reserve(_inGameModel->PieceContainers().size());
+    for (const auto& c : _inGameModel->PieceContainers()) {
+        std::vector<int>& ids = stacks.emplace_back();
+        for (const auto& p : c->ContainPieces()) ids.push_back(p->TypeId());
+    }
+    BoardState board(capacity_, std::move(stacks));
+    if (_inGameModel->IsPicking() && _inGameModel->PickingPiece())
+        board.SetLifted(_inGameModel->PickingPiece()->TypeId(), IndexOf(_inGameModel->FromContainer()));
+    return board;
+}
+
+int InGamePresenter::IndexOf(const PieceContainerModelPtr& container) const {
+    if (!_inGameModel || !container) return -1;
+    const auto& all = _inGameModel->PieceContainers();
+    auto it = std::find(all.begin(), all.end(), container);
+    return it == all.end() ? -1 : static_cast<int>(it - all.begin());
+}
+
 void InGamePresenter::OnTouchPieceContainer(PieceContainerModelPtr container) {
     if (!container || !_inGameModel) return;  // a tap path whose container has no model yet
     if (_inGameModel->IsPicking())
@@ -87,23 +108,31 @@ void InGamePresenter::OnTouchPieceContainer(PieceContainerModelPtr container) {
 }
 
 void InGamePresenter::OnPickPieceFromContainer(PieceContainerModelPtr container) {
-    if (container->IsClear()) return;
+    // Empty, clear, or not on this board: the tap does nothing.
+    if (RulesBoard().WhatTapDoes(IndexOf(container)).action != TapAction::Lift) return;
     PieceModelPtr piece = container->RemoveTop();
     if (!piece) return;
-    if (PieceView* view = piece->View().TryGet()) view->PickFromContainer();
+    if (IPieceView* view = piece->View().TryGet()) view->PickFromContainer();
     _inGameModel->SetPickPiece(piece, container);
     onPieceMoved_.Publish({PieceMove::Kind::Lift, container});
 }
 
 void InGamePresenter::OnPutPickingPiece(PieceContainerModelPtr container) {
-    if (!container->IsMax()) {
-        PutPiece(container);
-        return;
+    switch (RulesBoard().WhatTapDoes(IndexOf(container)).action) {
+        case TapAction::Drop:
+        case TapAction::PutBack: PutPiece(std::move(container)); return;
+        case TapAction::SendHome: break;
+        case TapAction::Nothing:
+        case TapAction::Lift: return;  // a container not on this board
     }
-    // Full: the piece drops straight back into the container it came from.
+    // Full: the piece drops straight back into the container it came from. A source that
+    // started over its capacity is full without the piece and still takes it home.
     PieceModelPtr piece = _inGameModel->PickingPiece();
     PieceContainerModelPtr from = _inGameModel->FromContainer();
-    from->PutPiece(piece);
+    if (from->IsMax())
+        from->AppendInitialPiece(piece);
+    else
+        from->PutPiece(piece);
     _rootView->PutPieceToContainer(piece, from, true);
     _inGameModel->SetNotPickingPiece();
     onPieceMoved_.Publish({PieceMove::Kind::Home, from});
@@ -119,9 +148,7 @@ void InGamePresenter::PutPiece(PieceContainerModelPtr container) {
 }
 
 void InGamePresenter::CheckIsGameClear() {
-    for (const auto& c : _inGameModel->PieceContainers())
-        if (!c->IsClear() && !c->ContainPieces().empty()) return;
-    Clear().Forget();
+    if (RulesBoard().IsLevelClear()) Clear().Forget();
 }
 
 eng::AsyncTask InGamePresenter::Clear() { return ClearSequence(eng::Handle<InGamePresenter>(this)); }
@@ -151,10 +178,8 @@ void InGamePresenter::RandomizeInitPieceIds() {
     for (const auto& view : _rootView->Containers)
         if (view) slots += view->InitPieceIds.size();
     if (slots > keyed.size())
-        throw BoardConfigurationError("scene \"" + GetWorld().ActiveSceneName() + "\": the containers ask for " +
-                                      std::to_string(slots) + " start slots but the random deal provides " +
-                                      std::to_string(keyed.size()) + " (" + std::to_string(_randomizePieceColorCount) +
-                                      " colours x " + std::to_string(_randomizePieceCount) + ")");
+        throw BoardConfigurationError(TooFewDealIdsMessage(GetWorld().ActiveSceneName(), slots, keyed.size(),
+                                                           _randomizePieceColorCount, _randomizePieceCount));
     size_t next = 0;
     for (const auto& view : _rootView->Containers) {
         if (!view) continue;

@@ -4,6 +4,10 @@
 // tap into a lift or a drop, announces each container a drop makes clear, and answers the
 // cleared level with the clear popup one second after the landing that completed it.
 // Keys: S starts the level (once), R reloads the scene (any time).
+//
+// What a tap does is asked of the rules core (BoardState) on a picture of the model taken at
+// the tap; the presenter then plays that answer on the models and the views through its
+// virtual steps, so a derived presenter can still change how a lift or a drop is shown.
 
 #include <memory>
 
@@ -11,9 +15,9 @@
 #include "platform/flow/EventStream.h"
 #include "platform/scene/Component.h"
 #include "platform/serialize/ComponentRegistry.h"
+#include "puzzle/BoardViewContract.h"
 #include "puzzle/PuzzleModel.h"
-
-class InGameRootView;
+#include "puzzle/rules/BoardState.h"
 
 namespace Brisk::SortPuzzle {
 
@@ -35,6 +39,11 @@ public:
 
     /// The board model (after set-up), or nullptr.
     const std::shared_ptr<IInGameModel>& Model() const { return _inGameModel; }
+    /// The board as the rules core sees it now: every container's type ids in board order,
+    /// the capacity read at set-up and the lifted piece. Empty before set-up.
+    BoardState RulesBoard() const;
+    /// Board index of a container model, or -1 when it is not on this board.
+    int IndexOf(const PieceContainerModelPtr& container) const;
     bool IsInitializedView() const { return _isInitializedView; }
 
     /// Level start: the random deal when enabled, then Setup().
@@ -66,7 +75,7 @@ private:
     void RandomizeInitPieceIds();
     static eng::AsyncTask ClearSequence(eng::Handle<InGamePresenter> self);
 
-    eng::Handle<InGameRootView> _rootView;
+    eng::Handle<IInGameRootView> _rootView;
     std::shared_ptr<IInGameModel> _inGameModel;
     bool _isInitializedView = false;
     eng::EventStream<PieceContainerModelPtr> _onPutClearedContainer;
@@ -75,6 +84,7 @@ private:
     bool _isRandomize = false;
     int _randomizePieceColorCount = 12;
     int _randomizePieceCount = 4;
+    int capacity_ = 0;  ///< read once from the tuning when the model is built
 };
 
 }  // namespace Brisk::SortPuzzle

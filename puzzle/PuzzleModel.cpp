@@ -1,31 +1,32 @@
 #include "puzzle/PuzzleModel.h"
 
-#include "board/PieceContainerView.h"
-#include "board/PieceView.h"
+#include "puzzle/BoardViewContract.h"
+#include "puzzle/rules/BoardState.h"
 
 namespace Brisk::SortPuzzle {
 
 void PieceModel::Setup(int typeId) {
     SetTypeId(typeId);
-    if (PieceView* view = view_.TryGet()) view->Setup(shared_from_this());
+    if (IPieceView* view = view_.TryGet()) view->Setup(shared_from_this());
 }
 
+bool PieceContainerModel::IsMax() const { return IsFullStack(containPieces_.size(), maxPieceCount_); }
+
 bool PieceContainerModel::IsClear() const {
-    if (!IsMax() || containPieces_.empty()) return false;
-    int first = containPieces_.front()->TypeId();
-    for (auto& p : containPieces_)
-        if (p->TypeId() != first) return false;
-    return true;
+    std::vector<int> ids;
+    ids.reserve(containPieces_.size());
+    for (const auto& p : containPieces_) ids.push_back(p->TypeId());
+    return IsClearStack(ids, maxPieceCount_);
 }
 
 void PieceContainerModel::Setup(int maxPieceCount) {
     maxPieceCount_ = maxPieceCount;
-    PieceContainerView* view = view_.TryGet();
+    IPieceContainerView* view = view_.TryGet();
     if (!view) return;  // a container nobody shows has no closing effect to start
     std::weak_ptr<PieceContainerModel> self = weak_from_this();
-    eng::Handle<PieceContainerView> viewHandle = view_;
+    eng::Handle<IPieceContainerView> viewHandle = view_;
     // Bound to the view: a destroyed view never calls back into the model.
-    view->OnFinishMoveToContainer.Subscribe(*view, [self, viewHandle](PieceView*) {
+    view->OnFinishMoveToContainer.Subscribe(*view, [self, viewHandle](IPieceView*) {
         auto model = self.lock();
         if (model && model->IsClear())
             if (auto* v = viewHandle.TryGet()) v->ClearEffect();

@@ -6,16 +6,19 @@
 //
 // Ownership: the presenter owns the InGameModel, which owns its two lists; a container's
 // ContainPieces refers to pieces the board's Pieces list also holds.
+//
+// What is full and what is clear is decided by the rules core (puzzle/rules/BoardState.h),
+// which these classes ask, so the rules exist once.
 
 #include <memory>
 #include <vector>
 
 #include "platform/core/Object.h"
 
-class PieceView;
-class PieceContainerView;
-
 namespace Brisk::SortPuzzle {
+
+class IPieceView;
+class IPieceContainerView;
 
 class IPieceModel;
 class IPieceContainerModel;
@@ -26,16 +29,16 @@ class IPieceModel {
 public:
     virtual ~IPieceModel() = default;
     virtual int TypeId() const = 0;
-    virtual eng::Handle<PieceView> View() const = 0;
-    virtual void SetView(eng::Handle<PieceView> view) = 0;
+    virtual eng::Handle<IPieceView> View() const = 0;
+    virtual void SetView(eng::Handle<IPieceView> view) = 0;
     virtual void Setup(int typeId) = 0;
 };
 
 class PieceModel : public IPieceModel, public std::enable_shared_from_this<PieceModel> {
 public:
     int TypeId() const override { return typeId_; }
-    eng::Handle<PieceView> View() const final { return view_; }
-    void SetView(eng::Handle<PieceView> view) final { view_ = std::move(view); }
+    eng::Handle<IPieceView> View() const final { return view_; }
+    void SetView(eng::Handle<IPieceView> view) final { view_ = std::move(view); }
     /// Sets the type id, then asks the view to build the piece's look (when there is a view).
     void Setup(int typeId) override;
 
@@ -44,7 +47,7 @@ protected:
 
 private:
     int typeId_ = 0;
-    eng::Handle<PieceView> view_;
+    eng::Handle<IPieceView> view_;
 };
 
 class IPieceContainerModel {
@@ -54,14 +57,15 @@ public:
     virtual const std::vector<PieceModelPtr>& ContainPieces() const = 0;
     virtual bool IsMax() const = 0;
     virtual bool IsClear() const = 0;
-    virtual eng::Handle<PieceContainerView> View() const = 0;
-    virtual void SetView(eng::Handle<PieceContainerView> view) = 0;
+    virtual eng::Handle<IPieceContainerView> View() const = 0;
+    virtual void SetView(eng::Handle<IPieceContainerView> view) = 0;
     virtual void Setup(int maxPieceCount) = 0;
     /// Removes and returns the top piece; nullptr (and no change) when empty.
     virtual PieceModelPtr RemoveTop() = 0;
     /// Appends a piece unless the container already holds its capacity (then nothing happens).
     virtual void PutPiece(PieceModelPtr piece) = 0;
-    /// Plain append without the capacity check: the level's starting pieces.
+    /// Plain append without the capacity check: the level's starting pieces, and a piece sent
+    /// home to a source that started over its capacity.
     virtual void AppendInitialPiece(PieceModelPtr piece) = 0;
 };
 
@@ -70,11 +74,11 @@ class PieceContainerModel : public IPieceContainerModel,
 public:
     const std::vector<PieceModelPtr>& ContainPieces() const override { return containPieces_; }
     /// Full when it holds at least its capacity (count >= capacity).
-    bool IsMax() const final { return static_cast<int>(containPieces_.size()) >= maxPieceCount_; }
+    bool IsMax() const final;
     /// Full and holding exactly one type id.
     bool IsClear() const override;
-    eng::Handle<PieceContainerView> View() const final { return view_; }
-    void SetView(eng::Handle<PieceContainerView> view) final { view_ = std::move(view); }
+    eng::Handle<IPieceContainerView> View() const final { return view_; }
+    void SetView(eng::Handle<IPieceContainerView> view) final { view_ = std::move(view); }
     /// Stores the capacity and, for as long as the view lives, starts the view's closing effect
     /// whenever a piece lands in it while the container is clear. Set the view first: without
     /// one only the capacity is stored.
@@ -90,7 +94,7 @@ protected:
 private:
     std::vector<PieceModelPtr> containPieces_;
     int maxPieceCount_ = 0;
-    eng::Handle<PieceContainerView> view_;
+    eng::Handle<IPieceContainerView> view_;
 };
 
 class IInGameModel {

@@ -1,6 +1,5 @@
 #include "puzzle/PuzzleTypes.h"
 
-#include "board/InGameRootView.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/InGamePresenter.h"
@@ -10,7 +9,4 @@ void RegisterPuzzleComponents(eng::ComponentRegistry& registry) {
     registry.Register<GlobalInspector>("GlobalInspector");
     registry.Register<InGameInputManager>("InGameInputManager");
     registry.Register<InGamePresenter>("InGamePresenter");
-    registry.Register<InGameRootView>("InGameRootView");
-    registry.Register<PieceContainerView>("PieceContainerView");
-    registry.Register<PieceView>("PieceView");
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Registration of the puzzle and board components for scene files.
+// Registration of the puzzle components for scene files (the board views register their
+// own: board/BoardTypes.h).
 #include "platform/serialize/ComponentRegistry.h"
 
 void RegisterPuzzleComponents(eng::ComponentRegistry& registry);

@@ -1,7 +1,7 @@
 #pragma once
 // The empty opening effect: the pieces simply stand where the board view placed them.
 
-#include "board/InGameStartEffectView.h"
+#include "puzzle/BoardViewContract.h"
 
 namespace Brisk::SortPuzzle {
 

@@ -5,6 +5,7 @@
 #include "board/InGameRootView.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "puzzle/PuzzleTypes.h"
+#include "board/BoardTypes.h"
 #include "tests/puzzle/SceneFields.h"
 
 using namespace eng;
@@ -35,6 +36,7 @@ class BoardView : public ::testing::Test {
 protected:
     BoardView() : driver(world) {
         RegisterPuzzleComponents(ComponentRegistry::Global());
+        RegisterBoardComponents(ComponentRegistry::Global());
         ComponentRegistry::Global().Register<LoggingEffect>("LoggingEffect");
         g_log.clear();
     }

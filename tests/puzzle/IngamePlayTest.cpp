@@ -40,7 +40,7 @@ protected:
     eng::World& World() { return session_->World(); }
     InGameRootView& Root() { return *World().FindFirstObjectOfType<InGameRootView>(); }
     InGamePresenter& Presenter() { return *World().FindFirstObjectOfType<InGamePresenter>(); }
-    PieceContainerView& Jar(int n) { return *Root().Containers[static_cast<size_t>(n - 1)]; }
+    PieceContainerView& Jar(int n) { return *Root().ContainerView(static_cast<size_t>(n - 1)); }
     std::vector<int> Ids(int n) {
         std::vector<int> ids;
         for (auto& p : Jar(n).Model()->ContainPieces()) ids.push_back(p->TypeId());
@@ -144,6 +144,27 @@ TEST_F(IngamePlay, AFullTargetSendsThePieceHomeAndPublishesNothing) {
     RunSeconds(2);
     ASSERT_EQ(Events("landing").size(), 1u);
     EXPECT_EQ(Events("landing")[0]["container"], 1);
+}
+
+// A jar that starts over its capacity is full once its top is lifted; sending the piece home,
+// by a full target or by the jar itself, must put it back into the model, not drop it.
+TEST_F(IngamePlay, APieceSentHomeToAJarOverItsCapacityStaysOnTheBoard) {
+    session_ = std::make_unique<HeadlessSession>(store_, 7, BoardOf({{1, 2, 3, 4}, {5, 5, 5}}));
+    World().AddSceneLoadedListener([this](eng::Scene&) {
+        World().FindFirstObjectOfType<GlobalInspector>()->MaxPieceCount = 3;
+    });
+    session_->Load("Ingame");
+    session_->Step();
+    for (int target : {2, 1}) {
+        Tap(1);
+        EXPECT_EQ(Ids(1), (std::vector<int>{1, 2, 3}));
+        Tap(target);
+        EXPECT_EQ(Ids(1), (std::vector<int>{1, 2, 3, 4})) << "home from a tap on jar " << target;
+        EXPECT_FALSE(Presenter().Model()->IsPicking());
+    }
+    EXPECT_EQ(Events("home").size(), 2u);
+    RunSeconds(2);
+    EXPECT_EQ(Events("landing").size(), 2u);
 }
 
 TEST_F(IngamePlay, ClearIsPublishedAtTheTapAndTheJarClosesInThreePointSixSeconds) {
@@ -277,7 +298,7 @@ TEST(IngameConfig, FewerPutPositionsThanStartingPiecesIsAConfigurationError) {
     HeadlessSession session(store);
     session.World().AddSceneLoadedListener([&](eng::Scene&) {
         auto* root = session.World().FindFirstObjectOfType<InGameRootView>();
-        root->Containers[0]->PiecePutPositions.pop_back();
+        root->ContainerView(0)->PiecePutPositions.pop_back();
     });
     session.Load("Ingame");
     try {

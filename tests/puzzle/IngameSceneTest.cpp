@@ -31,6 +31,7 @@
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/InGamePresenter.h"
 #include "puzzle/PuzzleTypes.h"
+#include "board/BoardTypes.h"
 
 using namespace eng;
 using Brisk::SortPuzzle::GlobalInspector;
@@ -55,6 +56,7 @@ protected:
         RegisterEngineComponents(r);
         RegisterFrameworkComponents(r);
         RegisterPuzzleComponents(r);
+        RegisterBoardComponents(r);
         RegisterOpeningEffectComponents(r);
         RegisterKeyButton(r);  // the level's Start and Restart buttons
         InstallSceneFiles(world_, store_);
@@ -69,7 +71,7 @@ protected:
         ASSERT_NE(presenter_->Model(), nullptr);
     }
 
-    PieceContainerView& Jar(size_t i) { return *rootView_->Containers.at(i); }
+    PieceContainerView& Jar(size_t i) { return *rootView_->ContainerView(i); }
     Vec3 ScreenPointOf(const SceneNode& node) {
         return Camera::Main()->WorldToScreenPoint(node.Position());
     }
@@ -139,7 +141,7 @@ TEST_F(IngameScene, FortyEightPiecesWithTheirLooksStandInTheirSlots) {
     for (const InitPiecePair& pair : rootView_->InitPiecePairsCache())
         for (size_t k = 0; k < pair.Pieces.size(); ++k) {
             Vec3 d = pair.Pieces[k]->Node().Position() -
-                     pair.Container->PiecePutPositions[k]->Position();
+                     static_cast<PieceContainerView&>(*pair.Container).PiecePutPositions[k]->Position();
             EXPECT_LT(glm::length(d), 1e-4f);
         }
 }
@@ -232,7 +234,7 @@ TEST_F(IngameScene, NextButtonReloadsAFreshLevelThatTakesTaps) {
     EXPECT_EQ(world_.FindObjectsOfType<Brisk::SortPuzzle::InGameInputManager>().size(), 1u);
     EXPECT_EQ(world_.FindObjectsOfType<ZKPopupManager>().size(), 1u);
 
-    PieceContainerView& jar = *rootView->Containers.at(1);
+    PieceContainerView& jar = *rootView->ContainerView(1);
     ASSERT_FALSE(jar.Model()->IsClear());
     Vec3 p = ScreenPointOf(jar.Node());
     driver_.Tap({p.x, p.y});

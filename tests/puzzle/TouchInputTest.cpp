@@ -14,6 +14,7 @@
 #include "platform/ui/UiRect.h"
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/PuzzleTypes.h"
+#include "board/BoardTypes.h"
 #include "tests/puzzle/SceneFields.h"
 #include "puzzle/ZKUtil.h"
 
@@ -47,6 +48,7 @@ protected:
         far->AddComponent<BoxCollider>();
         farCounter = far->AddComponent<CountingTarget>();
         RegisterPuzzleComponents(ComponentRegistry::Global());
+        RegisterBoardComponents(ComponentRegistry::Global());
         auto inputComponent = ComponentRegistry::Global().Find("InGameInputManager")->create();
         input = static_cast<InGameInputManager*>(inputComponent.get());
         SceneNode* inputNode = world.CreateNode("Input");

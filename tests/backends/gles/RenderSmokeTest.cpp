@@ -121,7 +121,7 @@ TEST_F(RenderSmoke, LevelAfterStartShowsTheBackgroundJarsAndCandiesOfManyColours
     std::vector<Rgb> kinds;
     int candies = 0;
     for (size_t j = 0; j < 12; ++j) {  // the full jars
-        PieceContainerView* jar = root->Containers[j].TryGet();
+        PieceContainerView* jar = root->ContainerView(j);
         ASSERT_NE(jar, nullptr);
         for (auto& slot : jar->PiecePutPositions) {
             eng::Vec3 p = cam->WorldToScreenPoint(slot->Position());

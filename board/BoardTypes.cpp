@@ -1,0 +1,11 @@
+#include "board/BoardTypes.h"
+
+#include "board/InGameRootView.h"
+#include "board/PieceContainerView.h"
+#include "board/PieceView.h"
+
+void RegisterBoardComponents(eng::ComponentRegistry& registry) {
+    registry.Register<InGameRootView>("InGameRootView");
+    registry.Register<PieceContainerView>("PieceContainerView");
+    registry.Register<PieceView>("PieceView");
+}
