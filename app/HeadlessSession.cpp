@@ -26,8 +26,11 @@ void RegisterGameComponents() {
     RegisterKeyButton(r);
 }
 
-HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64_t> seed, std::optional<Deal> deal)
-    : world_(std::make_unique<eng::World>()), driver_(*world_, kFramesPerSecond), deal_(std::move(deal)) {
+HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64_t> seed,
+                                 std::optional<Deal> deal)
+    : world_(std::make_unique<eng::World>()),
+      driver_(*world_, kFramesPerSecond),
+      deal_(std::move(deal)) {
     RegisterGameComponents();
     driver_.SetScreenSize(640, 1136);
     if (seed) driver_.SetSeed(*seed);
@@ -41,13 +44,16 @@ HeadlessSession::~HeadlessSession() {
     world_.reset();
 }
 
-void HeadlessSession::Load(const std::string& scene) { world_->LoadSceneNow(scene); }
+void HeadlessSession::Load(const std::string& scene) {
+    world_->LoadSceneNow(scene);
+}
 
 void HeadlessSession::ApplyDeal() {
     eng::World& world = *world_;
     auto* root = world.FindFirstObjectOfType<InGameRootView>();
     auto* presenter = world.FindFirstObjectOfType<Brisk::SortPuzzle::InGamePresenter>();
-    if (!root || !presenter) throw SessionError("--deal: scene \"" + world.ActiveSceneName() + "\" has no board");
+    if (!root || !presenter)
+        throw SessionError("--deal: scene \"" + world.ActiveSceneName() + "\" has no board");
     const Deal& deal = *deal_;
     // The board view's own check, with the deal in place of the scene's start lists: a --deal
     // board fails in the same words as a broken scene.
@@ -64,8 +70,12 @@ void HeadlessSession::Inject(const ScriptEvent& e) {
     eng::World& world = *world_;
     std::string where = "input event at frame " + std::to_string(e.frame) + ": ";
     switch (e.kind) {
-        case ScriptEvent::Kind::Key: driver_.PressKey(e.key); break;
-        case ScriptEvent::Kind::Touch: driver_.Tap(e.point); break;
+        case ScriptEvent::Kind::Key:
+            driver_.PressKey(e.key);
+            break;
+        case ScriptEvent::Kind::Touch:
+            driver_.Tap(e.point);
+            break;
         case ScriptEvent::Kind::Tap: {
             auto* root = world.FindFirstObjectOfType<InGameRootView>();
             if (!root || e.container > static_cast<int>(root->Containers.size()))
@@ -73,7 +83,8 @@ void HeadlessSession::Inject(const ScriptEvent& e) {
             auto* view = root->Containers[static_cast<size_t>(e.container - 1)].TryGet();
             eng::Camera* camera = eng::Camera::Main();
             if (!view || !camera)
-                throw SessionError(where + "container " + std::to_string(e.container) + " cannot be seen");
+                throw SessionError(where + "container " + std::to_string(e.container) +
+                                   " cannot be seen");
             eng::Vec3 p = camera->WorldToScreenPoint(view->Node().Position());
             driver_.Tap({p.x, p.y});
             break;
@@ -90,7 +101,8 @@ void HeadlessSession::Inject(const ScriptEvent& e) {
 
 void HeadlessSession::Play(const std::vector<ScriptEvent>& script, int lastFrame) {
     size_t next = 0;
-    while (next < script.size() && script[next].frame <= world_->GetTime().frameCount) ++next;  // already past
+    while (next < script.size() && script[next].frame <= world_->GetTime().frameCount)
+        ++next;  // already past
     for (int64_t frame = world_->GetTime().frameCount + 1; frame <= lastFrame; ++frame) {
         for (; next < script.size() && script[next].frame == frame; ++next) Inject(script[next]);
         Step();

@@ -95,7 +95,8 @@ public:
     /// isSameContainer: straight back into its own slot, without the travel leg. The target
     /// publishes the piece once on OnFinishMoveToContainer when the drop ends or is cut short.
     /// Nothing happens when no view shows the piece or the container.
-    virtual void PutPieceToContainer(const PieceModelPtr& piece, const PieceContainerModelPtr& container,
+    virtual void PutPieceToContainer(const PieceModelPtr& piece,
+                                     const PieceContainerModelPtr& container,
                                      bool isSameContainer) = 0;
 };
 

@@ -22,7 +22,8 @@ void InGameInputManager::Start() {
         button->AddListener([self, i] {
             InGameInputManager* m = self.TryGet();
             if (!m || i >= m->_containerViews.size()) return;  // a button without its container
-            if (IPieceContainerView* view = m->_containerViews[i].TryGet()) m->TouchPieceContainer(view->Model());
+            if (IPieceContainerView* view = m->_containerViews[i].TryGet())
+                m->TouchPieceContainer(view->Model());
         });
         eng::Image* image = button->targetGraphic.TryGet();
         if (!image) image = button->Node().GetComponent<eng::Image>();
@@ -31,7 +32,8 @@ void InGameInputManager::Start() {
 }
 
 void InGameInputManager::Update() {
-    if (ZKUtil::GetTouch() == ZKUtil::TouchInfo::BEGAN) CheckPuzzleTargetTouch(ZKUtil::GetTouchPosition());
+    if (ZKUtil::GetTouch() == ZKUtil::TouchInfo::BEGAN)
+        CheckPuzzleTargetTouch(ZKUtil::GetTouchPosition());
 }
 
 void InGameInputManager::CheckPuzzleTargetTouch(eng::Vec3 touchPos) {

@@ -19,7 +19,9 @@ public:
     static constexpr float kTouchRayLength = 30;
 
     /// One value per tap: the tapped container's model.
-    eng::EventStream<PieceContainerModelPtr>& OnInputTouchPieceContainer() { return _onInputTouchPieceContainer; }
+    eng::EventStream<PieceContainerModelPtr>& OnInputTouchPieceContainer() {
+        return _onInputTouchPieceContainer;
+    }
     /// The single entry of both tap paths: publishes `model`.
     virtual void TouchPieceContainer(PieceContainerModelPtr model);
 

@@ -28,7 +28,8 @@ void InGamePresenter::Setup() {
         eng::Handle<InGamePresenter> self(this);
         input->OnInputTouchPieceContainer()
             .Where([self] { return self && self->_canInput(); })
-            .Subscribe(*this, [this](const PieceContainerModelPtr& c) { OnTouchPieceContainer(c); });
+            .Subscribe(*this,
+                       [this](const PieceContainerModelPtr& c) { OnTouchPieceContainer(c); });
     }
 
     _rootView->Setup();
@@ -88,7 +89,8 @@ BoardState InGamePresenter::RulesBoard() const {
     }
     BoardState board(capacity_, std::move(stacks));
     if (_inGameModel->IsPicking() && _inGameModel->PickingPiece())
-        board.SetLifted(_inGameModel->PickingPiece()->TypeId(), IndexOf(_inGameModel->FromContainer()));
+        board.SetLifted(_inGameModel->PickingPiece()->TypeId(),
+                        IndexOf(_inGameModel->FromContainer()));
     return board;
 }
 
@@ -120,10 +122,14 @@ void InGamePresenter::OnPickPieceFromContainer(PieceContainerModelPtr container)
 void InGamePresenter::OnPutPickingPiece(PieceContainerModelPtr container) {
     switch (RulesBoard().WhatTapDoes(IndexOf(container)).action) {
         case TapAction::Drop:
-        case TapAction::PutBack: PutPiece(std::move(container)); return;
-        case TapAction::SendHome: break;
+        case TapAction::PutBack:
+            PutPiece(std::move(container));
+            return;
+        case TapAction::SendHome:
+            break;
         case TapAction::Nothing:
-        case TapAction::Lift: return;  // a container not on this board
+        case TapAction::Lift:
+            return;  // a container not on this board
     }
     // Full: the piece drops straight back into the container it came from. A source that
     // started over its capacity is full without the piece and still takes it home.
@@ -151,7 +157,9 @@ void InGamePresenter::CheckIsGameClear() {
     if (RulesBoard().IsLevelClear()) Clear().Forget();
 }
 
-eng::AsyncTask InGamePresenter::Clear() { return ClearSequence(eng::Handle<InGamePresenter>(this)); }
+eng::AsyncTask InGamePresenter::Clear() {
+    return ClearSequence(eng::Handle<InGamePresenter>(this));
+}
 
 eng::AsyncTask InGamePresenter::ClearSequence(eng::Handle<InGamePresenter> self) {
     if (InGamePresenter* p = self.TryGet()) p->onClearStarted_.Publish();
@@ -171,15 +179,17 @@ void InGamePresenter::RandomizeInitPieceIds() {
     std::vector<std::pair<std::string, int>> keyed;
     keyed.reserve(ids.size());
     for (int id : ids) keyed.emplace_back(random.Uuid4(), id);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     if (!_rootView) return;  // Setup reports the missing board view
     size_t slots = 0;
     for (const auto& view : _rootView->Containers)
         if (view) slots += view->InitPieceIds.size();
     if (slots > keyed.size())
-        throw BoardConfigurationError(TooFewDealIdsMessage(GetWorld().ActiveSceneName(), slots, keyed.size(),
-                                                           _randomizePieceColorCount, _randomizePieceCount));
+        throw BoardConfigurationError(TooFewDealIdsMessage(GetWorld().ActiveSceneName(), slots,
+                                                           keyed.size(), _randomizePieceColorCount,
+                                                           _randomizePieceCount));
     size_t next = 0;
     for (const auto& view : _rootView->Containers) {
         if (!view) continue;

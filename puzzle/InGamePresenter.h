@@ -25,7 +25,9 @@ class InGamePresenter : public eng::Component {
 public:
     /// One value each time a drop makes its target container clear, at the tap (before the
     /// piece's move starts).
-    eng::EventStream<PieceContainerModelPtr>& OnPutClearedContainer() { return _onPutClearedContainer; }
+    eng::EventStream<PieceContainerModelPtr>& OnPutClearedContainer() {
+        return _onPutClearedContainer;
+    }
     /// What a tap did, for tools and tests (the QA harness's report).
     struct PieceMove {
         enum class Kind { Lift, Drop, Home } kind;

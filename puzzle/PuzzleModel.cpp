@@ -10,7 +10,9 @@ void PieceModel::Setup(int typeId) {
     if (IPieceView* view = view_.TryGet()) view->Setup(shared_from_this());
 }
 
-bool PieceContainerModel::IsMax() const { return IsFullStack(containPieces_.size(), maxPieceCount_); }
+bool PieceContainerModel::IsMax() const {
+    return IsFullStack(containPieces_.size(), maxPieceCount_);
+}
 
 bool PieceContainerModel::IsClear() const {
     std::vector<int> ids;

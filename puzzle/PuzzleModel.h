@@ -85,11 +85,15 @@ public:
     void Setup(int maxPieceCount) override;
     PieceModelPtr RemoveTop() override;
     void PutPiece(PieceModelPtr piece) final;
-    void AppendInitialPiece(PieceModelPtr piece) final { containPieces_.push_back(std::move(piece)); }
+    void AppendInitialPiece(PieceModelPtr piece) final {
+        containPieces_.push_back(std::move(piece));
+    }
     int MaxPieceCount() const { return maxPieceCount_; }
 
 protected:
-    virtual void SetContainPieces(std::vector<PieceModelPtr> pieces) { containPieces_ = std::move(pieces); }
+    virtual void SetContainPieces(std::vector<PieceModelPtr> pieces) {
+        containPieces_ = std::move(pieces);
+    }
 
 private:
     std::vector<PieceModelPtr> containPieces_;
@@ -122,8 +126,12 @@ public:
 
 class InGameModel : public IInGameModel {
 public:
-    const std::vector<PieceContainerModelPtr>& PieceContainers() const override { return pieceContainers_; }
-    void SetPieceContainers(std::vector<PieceContainerModelPtr> list) override { pieceContainers_ = std::move(list); }
+    const std::vector<PieceContainerModelPtr>& PieceContainers() const override {
+        return pieceContainers_;
+    }
+    void SetPieceContainers(std::vector<PieceContainerModelPtr> list) override {
+        pieceContainers_ = std::move(list);
+    }
     const std::vector<PieceModelPtr>& Pieces() const override { return pieces_; }
     void SetPieces(std::vector<PieceModelPtr> list) override { pieces_ = std::move(list); }
     bool IsPicking() const final { return isPicking_; }
@@ -133,7 +141,9 @@ public:
     void Setup() override;
     void SetPickPiece(PieceModelPtr piece, PieceContainerModelPtr container) override;
     void SetNotPickingPiece() override;
-    void AddPieceContainer(PieceContainerModelPtr c) final { pieceContainers_.push_back(std::move(c)); }
+    void AddPieceContainer(PieceContainerModelPtr c) final {
+        pieceContainers_.push_back(std::move(c));
+    }
     void AddPiece(PieceModelPtr p) final { pieces_.push_back(std::move(p)); }
 
 protected:

@@ -21,9 +21,9 @@ public:
 
 /// What the check needs to know of one container of the scene.
 struct ContainerFacts {
-    bool isSet = true;             ///< the scene's reference names a live container view
-    std::string name;              ///< its node's name, for messages
-    std::vector<int> startIds;     ///< the type ids it starts with, bottom first
+    bool isSet = true;                 ///< the scene's reference names a live container view
+    std::string name;                  ///< its node's name, for messages
+    std::vector<int> startIds;         ///< the type ids it starts with, bottom first
     std::vector<bool> putPositionSet;  ///< one entry per put position: whether it is set
 };
 
@@ -42,6 +42,7 @@ void CheckBoard(const BoardFacts& facts, const std::vector<std::vector<int>>* de
 
 /// The wordings, for callers that meet the same fault elsewhere.
 std::string NoLookMessage(int typeId, size_t lookCount);
-std::string TooFewDealIdsMessage(const std::string& scene, size_t slots, size_t ids, int colours, int perColour);
+std::string TooFewDealIdsMessage(const std::string& scene, size_t slots, size_t ids, int colours,
+                                 int perColour);
 
 }  // namespace Brisk::SortPuzzle

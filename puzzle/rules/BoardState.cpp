@@ -11,16 +11,22 @@ bool IsFullStack(size_t pieceCount, int capacity) {
 
 bool IsClearStack(const std::vector<int>& typeIds, int capacity) {
     if (!IsFullStack(typeIds.size(), capacity) || typeIds.empty()) return false;
-    return std::all_of(typeIds.begin(), typeIds.end(), [&](int id) { return id == typeIds.front(); });
+    return std::all_of(typeIds.begin(), typeIds.end(),
+                       [&](int id) { return id == typeIds.front(); });
 }
 
 const char* TapActionName(TapAction a) {
     switch (a) {
-        case TapAction::Nothing: return "nothing";
-        case TapAction::Lift: return "lift";
-        case TapAction::PutBack: return "put back";
-        case TapAction::Drop: return "drop";
-        case TapAction::SendHome: return "send home";
+        case TapAction::Nothing:
+            return "nothing";
+        case TapAction::Lift:
+            return "lift";
+        case TapAction::PutBack:
+            return "put back";
+        case TapAction::Drop:
+            return "drop";
+        case TapAction::SendHome:
+            return "send home";
     }
     return "?";
 }
@@ -29,14 +35,21 @@ BoardState::BoardState(int capacity, std::vector<std::vector<int>> stacks)
     : capacity_(std::max(capacity, 0)), stacks_(std::move(stacks)) {}
 
 const std::vector<int>& BoardState::Stack(int k) const {
-    if (!OnBoard(k)) throw std::out_of_range("no container " + std::to_string(k) + " on a board of " +
-                                             std::to_string(ContainerCount()));
+    if (!OnBoard(k))
+        throw std::out_of_range("no container " + std::to_string(k) + " on a board of " +
+                                std::to_string(ContainerCount()));
     return stacks_[static_cast<size_t>(k)];
 }
 
-bool BoardState::IsFull(int k) const { return OnBoard(k) && IsFullStack(Stack(k).size(), capacity_); }
-bool BoardState::IsClear(int k) const { return OnBoard(k) && IsClearStack(Stack(k), capacity_); }
-bool BoardState::IsEmpty(int k) const { return OnBoard(k) && Stack(k).empty(); }
+bool BoardState::IsFull(int k) const {
+    return OnBoard(k) && IsFullStack(Stack(k).size(), capacity_);
+}
+bool BoardState::IsClear(int k) const {
+    return OnBoard(k) && IsClearStack(Stack(k), capacity_);
+}
+bool BoardState::IsEmpty(int k) const {
+    return OnBoard(k) && Stack(k).empty();
+}
 
 bool BoardState::IsLevelClear() const {
     for (const auto& s : stacks_)
@@ -53,13 +66,15 @@ TapOutcome BoardState::WhatTapDoes(int k) const {
     if (IsFull(k)) return {TapAction::SendHome, liftedFrom_, false};
     std::vector<int> after = Stack(k);
     after.push_back(liftedType_);
-    return {k == liftedFrom_ ? TapAction::PutBack : TapAction::Drop, k, IsClearStack(after, capacity_)};
+    return {k == liftedFrom_ ? TapAction::PutBack : TapAction::Drop, k,
+            IsClearStack(after, capacity_)};
 }
 
 TapOutcome BoardState::Tap(int k) {
     const TapOutcome out = WhatTapDoes(k);
     switch (out.action) {
-        case TapAction::Nothing: break;
+        case TapAction::Nothing:
+            break;
         case TapAction::Lift:
             liftedType_ = stacks_[static_cast<size_t>(k)].back();
             stacks_[static_cast<size_t>(k)].pop_back();
@@ -79,7 +94,8 @@ TapOutcome BoardState::Tap(int k) {
 
 void BoardState::SetLifted(int typeId, int from) {
     if (IsLifting()) throw std::logic_error("a piece is already lifted");
-    if (!OnBoard(from)) throw std::out_of_range("no container " + std::to_string(from) + " to lift from");
+    if (!OnBoard(from))
+        throw std::out_of_range("no container " + std::to_string(from) + " to lift from");
     liftedType_ = typeId;
     liftedFrom_ = from;
 }
@@ -99,8 +115,8 @@ std::vector<Move> BoardState::LegalMoves() const {
 
 void BoardState::Apply(Move m) {
     if (!IsLegal(m))
-        throw std::invalid_argument("move " + std::to_string(m.from) + " -> " + std::to_string(m.to) +
-                                    " is not legal on " + ToDealText());
+        throw std::invalid_argument("move " + std::to_string(m.from) + " -> " +
+                                    std::to_string(m.to) + " is not legal on " + ToDealText());
     auto& from = stacks_[static_cast<size_t>(m.from)];
     stacks_[static_cast<size_t>(m.to)].push_back(from.back());
     from.pop_back();
@@ -109,8 +125,8 @@ void BoardState::Apply(Move m) {
 void BoardState::Undo(Move m) {
     if (IsLifting()) throw std::logic_error("cannot undo a move while a piece is lifted");
     if (!OnBoard(m.from) || !OnBoard(m.to) || m.from == m.to || IsEmpty(m.to))
-        throw std::invalid_argument("move " + std::to_string(m.from) + " -> " + std::to_string(m.to) +
-                                    " cannot be undone on " + ToDealText());
+        throw std::invalid_argument("move " + std::to_string(m.from) + " -> " +
+                                    std::to_string(m.to) + " cannot be undone on " + ToDealText());
     auto& to = stacks_[static_cast<size_t>(m.to)];
     stacks_[static_cast<size_t>(m.from)].push_back(to.back());
     to.pop_back();

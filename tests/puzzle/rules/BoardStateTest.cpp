@@ -1,7 +1,5 @@
 // The rules core on its own: no World, no scene, no views.
 
-#include "puzzle/rules/BoardState.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,6 +8,7 @@
 #include <stdexcept>
 
 #include "puzzle/rules/BoardCheck.h"
+#include "puzzle/rules/BoardState.h"
 
 using namespace Brisk::SortPuzzle;
 
@@ -31,6 +30,8 @@ struct TapCase {
     int liftedAfter;  ///< type lifted after the tap, 0: none
 };
 
+// One tap case a line, read as a table.
+// clang-format off
 const TapCase kTapCases[] = {
     // Nothing lifted.
     {"lift the top piece", 4, {{1, 2, 3}, {}}, 0, -1, 0, TapAction::Lift, 0, false, {{1, 2}, {}}, 3},
@@ -50,15 +51,16 @@ const TapCase kTapCases[] = {
     {"drop that fills mixed does not clear", 4, {{1}, {3, 3, 2}}, 3, 0, 1, TapAction::Drop, 1, false,
      {{1}, {3, 3, 2, 3}}, 0},
     {"tapping the source puts back", 4, {{1, 2}, {}}, 3, 0, 0, TapAction::PutBack, 0, false, {{1, 2, 3}, {}}, 0},
-    {"a full container sends home", 4, {{1}, {2, 2, 2, 2}}, 2, 0, 1, TapAction::SendHome, 0, false,
+    {"a full container of the lifted type sends home", 4, {{1}, {2, 2, 2, 2}}, 2, 0, 1, TapAction::SendHome, 0, false,
      {{1, 2}, {2, 2, 2, 2}}, 0},
-    {"a full matching container still sends home", 4, {{1}, {5, 6, 5, 6}}, 5, 0, 1, TapAction::SendHome, 0, false,
+    {"a full mixed container sends home", 4, {{1}, {5, 6, 5, 6}}, 5, 0, 1, TapAction::SendHome, 0, false,
      {{1, 5}, {5, 6, 5, 6}}, 0},
     {"a source over capacity takes its piece home", 4, {{1, 2, 3, 4}, {}}, 5, 0, 0, TapAction::SendHome, 0, false,
      {{1, 2, 3, 4, 5}, {}}, 0},
     {"a container not on the board while lifted", 4, {{1}}, 3, 0, 3, TapAction::Nothing, -1, false, {{1}}, 3},
     {"capacity 0: every container is full", 0, {{1}, {}}, 3, 0, 1, TapAction::SendHome, 0, false, {{1, 3}, {}}, 0},
 };
+// clang-format on
 
 class TapTable : public testing::TestWithParam<TapCase> {};
 
@@ -95,8 +97,9 @@ TEST(BoardState, FullAndClearFollowTheCapacity) {
         int capacity;
         bool full, clear;
     } cases[] = {
-        {{{3, 3, 3, 3}}, 4, true, true},   {{{3, 3, 3, 5}}, 4, true, false}, {{{3, 3, 3}}, 4, false, false},
-        {{{3, 3, 3, 3, 3}}, 4, true, true}, {{{}}, 0, true, false},          {{{}}, 4, false, false},
+        {{{3, 3, 3, 3}}, 4, true, true}, {{{3, 3, 3, 5}}, 4, true, false},
+        {{{3, 3, 3}}, 4, false, false},  {{{3, 3, 3, 3, 3}}, 4, true, true},
+        {{{}}, 0, true, false},          {{{}}, 4, false, false},
     };
     for (const auto& c : cases) {
         BoardState b(c.capacity, c.stacks);
@@ -157,7 +160,8 @@ TEST(BoardState, CanonicalHashIgnoresContainerOrderOnly) {
     EXPECT_NE(a, b);
 
     // Different positions: stack order, split stacks, capacity, a lifted piece.
-    std::set<uint64_t> hashes = {a.CanonicalHash(), BoardState(4, {{2, 1}, {3}, {}}).CanonicalHash(),
+    std::set<uint64_t> hashes = {a.CanonicalHash(),
+                                 BoardState(4, {{2, 1}, {3}, {}}).CanonicalHash(),
                                  BoardState(4, {{1}, {2}, {3}}).CanonicalHash(),
                                  BoardState(5, {{1, 2}, {3}, {}}).CanonicalHash()};
     BoardState lifted = a;
@@ -180,7 +184,8 @@ TEST(BoardCheck, NamesEachFaultOnce) {
         BoardFacts f;
         f.scene = "Level";
         f.lookCount = 3;
-        f.containers = {{true, "JarA", {1, 2}, {true, true, true}}, {true, "JarB", {}, {true, true}}};
+        f.containers = {{true, "JarA", {1, 2}, {true, true, true}},
+                        {true, "JarB", {}, {true, true}}};
         return f;
     };
     EXPECT_NO_THROW(CheckBoard(facts()));
@@ -191,24 +196,45 @@ TEST(BoardCheck, NamesEachFaultOnce) {
         Stacks deal;
         bool useDeal;
     } cases[] = {
-        {"scene \"Level\": InGameRootView.Containers[1] is not set", [](BoardFacts& f) { f.containers[1].isSet = false; },
-         {}, false},
+        {"scene \"Level\": InGameRootView.Containers[1] is not set",
+         [](BoardFacts& f) { f.containers[1].isSet = false; },
+         {},
+         false},
         {"scene \"Level\": container 1 (\"JarA\") starts with 4 pieces but has 3 put positions",
-         [](BoardFacts& f) { f.containers[0].startIds = {1, 1, 1, 1}; }, {}, false},
+         [](BoardFacts& f) {
+             f.containers[0].startIds = {1, 1, 1, 1};
+         },
+         {},
+         false},
         {"scene \"Level\": container 1 (\"JarA\") put position 1 is not set",
-         [](BoardFacts& f) { f.containers[0].putPositionSet[1] = false; }, {}, false},
-        {"scene \"Level\": container 1 (\"JarA\"): piece type id 4 has no look: GlobalInspector.PieceViewModels "
+         [](BoardFacts& f) { f.containers[0].putPositionSet[1] = false; },
+         {},
+         false},
+        {"scene \"Level\": container 1 (\"JarA\"): piece type id 4 has no look: "
+         "GlobalInspector.PieceViewModels "
          "holds 3 templates",
-         [](BoardFacts& f) { f.containers[0].startIds = {4}; }, {}, false},
-        {"scene \"Level\": InGameRootView has no _pieceViewOriginal", [](BoardFacts& f) { f.hasPieceTemplate = false; },
-         {}, false},
+         [](BoardFacts& f) { f.containers[0].startIds = {4}; },
+         {},
+         false},
+        {"scene \"Level\": InGameRootView has no _pieceViewOriginal",
+         [](BoardFacts& f) { f.hasPieceTemplate = false; },
+         {},
+         false},
         // The same wordings for a deal that replaces the start lists.
         {"scene \"Level\": container 2 (\"JarB\") starts with 3 pieces but has 2 put positions",
-         [](BoardFacts&) {}, {{1}, {1, 2, 3}}, true},
-        {"scene \"Level\": container 1 (\"JarA\"): piece type id 0 has no look: GlobalInspector.PieceViewModels "
+         [](BoardFacts&) {},
+         {{1}, {1, 2, 3}},
+         true},
+        {"scene \"Level\": container 1 (\"JarA\"): piece type id 0 has no look: "
+         "GlobalInspector.PieceViewModels "
          "holds 3 templates",
-         [](BoardFacts&) {}, {{0}}, true},
-        {"scene \"Level\": the deal names 3 containers but the board has 2", [](BoardFacts&) {}, {{}, {}, {}}, true},
+         [](BoardFacts&) {},
+         {{0}},
+         true},
+        {"scene \"Level\": the deal names 3 containers but the board has 2",
+         [](BoardFacts&) {},
+         {{}, {}, {}},
+         true},
     };
     for (const Case& c : cases) {
         BoardFacts f = facts();
