@@ -19,11 +19,13 @@ bool ParseWhole(const std::string& v, unsigned long long max, unsigned long long
 }  // namespace
 
 const char* CommandLineUsage() {
-    return "usage: sortpuzzle [--scene NAME] [--size WxH] [--frames N]   (a window)\n"
+    return "usage: sortpuzzle [--scene NAME] [--size WxH] [--frames N] [--seed N]   (a window)\n"
            "       sortpuzzle --screenshot FILE.png [--frames N] [--size WxH] [--scene NAME] "
            "[--seed N] [--deal ...] [--input FILE] [--report FILE]\n"
            "       sortpuzzle --headless --scene NAME [--seed N] [--deal \"1,1,1,2;3,3;;...\"] "
-           "[--input FILE] [--frames N] [--report FILE] [--content DIR]";
+           "[--input FILE] [--frames N] [--report FILE] [--content DIR]\n"
+           "--seed N replays a run's random deal; without it each launch (headless too) draws a\n"
+           "seed from the system and names it in a log line and in the --report's \"seed\".";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {

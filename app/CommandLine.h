@@ -1,12 +1,14 @@
 #pragma once
 // The app's command line:
-//   sortpuzzle [--scene NAME] [--size WxH] [--frames N]             the game in a window
+//   sortpuzzle [--scene NAME] [--size WxH] [--frames N] [--seed N]    the game in a window
 //   sortpuzzle --screenshot FILE.png [--frames N] [--size WxH] [--scene NAME] [--seed N]
 //              [--deal ...] [--input FILE] [--report FILE]       renders frame N to a PNG
 //   sortpuzzle --headless --scene NAME [--seed N] [--deal "1,1,1,2;3,3;;..."]
 //              [--input FILE] [--frames N] [--report FILE] [--content DIR]
 // --content overrides the SP_CONTENT_DIR setting for where content/ is. Without --headless
-// the scene defaults to "Ingame" and the size to 540x960.
+// the scene defaults to "Ingame" and the size to 540x960. Without --seed every launch, the
+// headless one too, draws its random seed from the system; the report's "seed" and a log
+// line name it, and --seed with that number deals the same board again.
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +19,7 @@ struct CommandLine {
     bool headless = false;
     std::string scene;
     std::optional<int> frames;       ///< unset: last input event + 10 simulated seconds
-    std::optional<uint64_t> seed;    ///< unset: the World's default seed
+    std::optional<uint64_t> seed;    ///< unset: a seed from the system's entropy
     std::optional<std::string> deal; ///< set: replaces the containers' start ids, no random deal
     std::string inputFile;           ///< frame-stamped input events (JSON list)
     std::string reportFile;          ///< where the JSON report goes

@@ -7,6 +7,7 @@
 #include "effects/opening/OpeningEffectTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/EngineTypes.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/SceneFiles.h"
 #include "platform/ui/Button.h"
@@ -33,7 +34,13 @@ HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64
       deal_(std::move(deal)) {
     RegisterGameComponents();
     driver_.SetScreenSize(640, 1136);
-    if (seed) driver_.SetSeed(*seed);
+    seed_ = seed ? *seed : eng::Random::EntropySeed();
+    driver_.SetSeed(seed_);
+    // The one place a launch names its seed, so any board seen can be dealt again.
+    eng::Log::Info(
+        "random seed " + std::to_string(seed_) +
+        (seed ? " (given)"
+              : " (from the system; --seed " + std::to_string(seed_) + " replays this deal)"));
     eng::InstallSceneFiles(*world_, store);
     recorder_ = std::make_unique<PlayRecorder>(*world_);
     if (deal_) world_->AddSceneLoadedListener([this](eng::Scene&) { ApplyDeal(); });

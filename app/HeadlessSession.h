@@ -27,6 +27,9 @@ class HeadlessSession {
 public:
     static constexpr double kFramesPerSecond = 60;
 
+    /// `seed` seeds the World's random source (the random deal among it); without one the
+    /// session draws a seed from the system's entropy, so every launch deals a new board. The
+    /// seed used is logged once here and named in the recorder's report.
     /// `deal` replaces the containers' start ids in board order on every load of a scene
     /// (lengths included; containers it does not name keep the scene's) and turns the random
     /// deal off.
@@ -48,6 +51,8 @@ public:
     eng::World& World() { return *world_; }
     eng::headless::HeadlessDriver& Driver() { return driver_; }
     PlayRecorder& Recorder() { return *recorder_; }
+    /// The seed this session gave the World's random source.
+    uint64_t Seed() const { return seed_; }
 
 private:
     void ApplyDeal();
@@ -56,6 +61,7 @@ private:
     eng::headless::HeadlessDriver driver_;
     std::unique_ptr<PlayRecorder> recorder_;
     std::optional<Deal> deal_;
+    uint64_t seed_ = 0;
 };
 
 /// Registers every component type the game's scenes use (once per process is enough).

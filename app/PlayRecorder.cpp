@@ -103,6 +103,7 @@ nlohmann::json PlayRecorder::Report() const {
     return {{"frame", world_.GetTime().frameCount},
             {"time", world_.GetTime().time},
             {"scene", world_.ActiveSceneName()},
+            {"seed", world_.GetRandom().LastSeed()},
             {"containers", containers},
             {"picking", picking},
             {"clearPopupVisible", popupVisible},

@@ -1,10 +1,11 @@
 #pragma once
 // Watches a level while it plays headless and writes the QA report: what every tap did
 // (lift, drop, home), cleared containers, landings, the clear sequence and the popup, each
-// stamped with its frame and simulated time, and the board's state at the end.
+// stamped with its frame and simulated time, and the board's state at the end. "seed" is the
+// World's random seed: `--seed` with it deals the same board again.
 //
 // Report shape (containers numbered from 1 in board order, ids bottom to top):
-//   {"frame": 1234, "time": 20.57, "scene": "Ingame",
+//   {"frame": 1234, "time": 20.57, "scene": "Ingame", "seed": 8214471908271,
 //    "containers": [{"ids": [1,1,1,1], "isMax": true, "isClear": true, "active": false}, ...],
 //    "picking": null | {"typeId": 2, "from": 1}, "clearPopupVisible": true,
 //    "events": [{"frame": 20, "time": 0.333, "type": "lift", "container": 1}, ...],

@@ -11,6 +11,11 @@ function(sp_apply_defaults target)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+            # clang 14's function-type check cannot be emitted for coroutine bodies ("Cannot
+            # represent a difference across sections", llvm-project#49689); g++ has no such check.
+            target_compile_options(${target} PRIVATE -fno-sanitize=function)
+        endif()
     endif()
 endfunction()
 

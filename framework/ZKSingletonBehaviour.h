@@ -2,9 +2,12 @@
 // Base of the game's manager components: one live instance per concrete type, reached from
 // anywhere through T::I(). Managers are placed in scenes; nothing creates one in code.
 //
-// Persistent instances (IsDontDestroy, the default) survive scene loads; the copy that a
-// reloaded scene brings along finds the surviving instance in its creation hook and destroys
-// its own node. Non-persistent instances live and die with their scene and are found lazily.
+// Persistent instances (IsDontDestroy, the default) survive scene loads: the instance's node
+// alone moves to the persistent scene (a node placed under a parent leaves it, keeping its
+// world placement; the parent and siblings stay in the level and reload with it). The copy
+// that a reloaded scene brings along finds the surviving instance in its creation hook and
+// destroys its own node, nothing else. Non-persistent instances live and die with their scene
+// and are found lazily.
 
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"

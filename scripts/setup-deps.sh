@@ -3,6 +3,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
+          # the content generators' checks in run-tests.sh
+          python3
           libglm-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
           libtweeny-dev libboost-dev
           # sound: OpenAL (with its loopback device for tests)

@@ -3,7 +3,9 @@
 
 The board is laid out here, in numbers, so the jars, their slots and the camera stay in step:
 change a measure below and run the script again (python3 tools/make_ingame_scene.py). The
-output is deterministic; commit it together with the script.
+output is deterministic; commit it together with the script. With --check the script writes
+nothing and exits 1, naming each file, when a committed file differs from what it would write
+(the test script runs that check before it builds).
 
 Layout: portrait, designed for 640 x 1136. Fourteen jars of four slots stand in two rows of
 seven on a stepped wooden stand: the back row higher and farther from the camera, so it shows
@@ -20,6 +22,7 @@ twice the rise) every flight clears every glass. check_layout() proves it for al
 Python 3 standard library only.
 """
 
+import argparse
 import json
 import math
 import os
@@ -527,24 +530,67 @@ def _flat(value):
     return json.dumps(value, ensure_ascii=False)
 
 
-def write(rel, doc):
-    path = os.path.join(CONTENT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
+def render(doc):
+    """The text of one output file."""
     text = dump(doc) + "\n"
     json.loads(text)  # never write a file the game can't read
+    return text
+
+
+def outputs():
+    """Every file the generator makes: path under content/ -> its text."""
+    check_layout()
+    files = {"templates/PieceView.json":
+             render({"root": {"name": "PieceView", "components": [{"type": "PieceView"}]}})}
+    for name, node in PIECES:
+        files["templates/pieces/%s.json" % name] = render({"root": node})
+    files["scenes/Ingame.json"] = render(scene())
+    return files
+
+
+def differing(files):
+    """The paths under content/ whose committed text is not the generated one."""
+    out = []
+    for rel, text in files.items():
+        try:
+            with open(os.path.join(CONTENT, rel), encoding="utf-8", newline="") as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            out.append(rel)
+    return out
+
+
+def write(rel, text):
+    path = os.path.join(CONTENT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
     print("wrote", os.path.relpath(path, ROOT))
 
 
-def main():
-    check_layout()
-    write("templates/PieceView.json",
-          {"root": {"name": "PieceView", "components": [{"type": "PieceView"}]}})
-    for name, node in PIECES:
-        write("templates/pieces/%s.json" % name, {"root": node})
-    write("scenes/Ingame.json", scene())
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        description="Writes content/scenes/Ingame.json and the templates it places.")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; exit 1 naming the committed files that differ "
+                             "from what this script would write")
+    args = parser.parse_args(argv)  # unknown arguments: a usage error (exit 2), nothing written
+    files = outputs()
+    if args.check:
+        stale = differing(files)
+        for rel in stale:
+            print("differs from the generator: content/%s" % rel, file=sys.stderr)
+        if stale:
+            print("run python3 tools/make_ingame_scene.py and commit its output", file=sys.stderr)
+            return 1
+        print("content/ matches tools/make_ingame_scene.py (%d files)" % len(files))
+        return 0
+    for rel, text in files.items():
+        write(rel, text)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

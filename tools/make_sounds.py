@@ -10,12 +10,16 @@
 
 The output is deterministic (noise from a fixed linear congruential generator): run
 `python3 tools/make_sounds.py` after changing a number below and commit the WAV files with it.
-Python 3 standard library only.
+With --check it writes nothing and exits 1, naming each file, when a committed WAV differs
+from what it would write. Python 3 standard library only.
 """
 
+import argparse
+import io
 import math
 import os
 import struct
+import sys
 import wave
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -33,18 +37,18 @@ class Noise:
         return self.state / 0x3FFFFFFF - 1.0
 
 
-def write_wav(path, rate, samples, peak):
-    """Scales `samples` so the loudest one reaches `peak` (0..1) and writes 16-bit mono PCM."""
+def wav_bytes(rate, samples, peak):
+    """Scales `samples` so the loudest one reaches `peak` (0..1): a 16-bit mono PCM file."""
     top = max(abs(s) for s in samples) or 1.0
     gain = peak / top
     data = b"".join(struct.pack("<h", int(round(s * gain * 32767))) for s in samples)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with wave.open(path, "wb") as w:
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(rate)
         w.writeframes(data)
-    print(f"wrote {os.path.relpath(path, ROOT)}: {len(samples) / rate:.3f} s")
+    return out.getvalue()
 
 
 def click():
@@ -62,7 +66,7 @@ def click():
         attack = min(1.0, i / (0.0008 * rate))  # no step at the very first sample
         release = min(1.0, (length - 1 - i) / (0.004 * rate))
         out.append((tone + tick) * attack * release)
-    write_wav(os.path.join(CONTENT, "SE", "common_button.wav"), rate, out, 0.7)
+    return wav_bytes(rate, out, 0.7)
 
 
 def midi_hz(note):
@@ -124,9 +128,48 @@ def home():
         for k, note in enumerate(melody[bar]):
             if note is not None:
                 add_note(buf, rate, bar_start + k * eighth, eighth, midi_hz(note), 0.4, "pluck")
-    write_wav(os.path.join(CONTENT, "BGM", "home.wav"), rate, buf, 0.6)
+    return wav_bytes(rate, buf, 0.6)
+
+
+def outputs():
+    """Every file the script makes: path under content/ -> its bytes."""
+    return {"SE/common_button.wav": click(), "BGM/home.wav": home()}
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        description="Synthesises content/SE/common_button.wav and content/BGM/home.wav.")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; exit 1 naming the committed files that differ "
+                             "from what this script would write")
+    args = parser.parse_args(argv)  # unknown arguments: a usage error (exit 2), nothing written
+    files = outputs()
+    if args.check:
+        stale = []
+        for rel, data in files.items():
+            try:
+                with open(os.path.join(CONTENT, rel), "rb") as f:
+                    same = f.read() == data
+            except OSError:
+                same = False
+            if not same:
+                stale.append(rel)
+                print("differs from the generator: content/%s" % rel, file=sys.stderr)
+        if stale:
+            print("run python3 tools/make_sounds.py and commit its output", file=sys.stderr)
+            return 1
+        print("content/ matches tools/make_sounds.py (%d files)" % len(files))
+        return 0
+    for rel, data in files.items():
+        path = os.path.join(CONTENT, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        with wave.open(io.BytesIO(data)) as w:
+            seconds = w.getnframes() / w.getframerate()
+        print(f"wrote {os.path.relpath(path, ROOT)}: {seconds:.3f} s")
+    return 0
 
 
 if __name__ == "__main__":
-    click()
-    home()
+    sys.exit(main())

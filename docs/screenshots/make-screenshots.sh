@@ -29,7 +29,7 @@ shot lifted-candy 330 --seed 3 --input "$tmp/lift.json"
 cat >"$tmp/close.json" <<'JSON'
 [{"frame": 5, "key": "S"}, {"frame": 40, "tap": 2}, {"frame": 70, "tap": 1}]
 JSON
-shot closing-jar 232 --input "$tmp/close.json" \
+shot closing-jar 232 --seed 1 --input "$tmp/close.json" \
     --deal "1,1,1;4,5,6,1;2,3,4,5;6,7,8,9;10,11,12,2;3,4,5,6;7,8,9,10;11,12,2,3;4,5,6,7;8,9,10,11;12,2,3,8;9,10,11,12;;"
 # The clear popup after the scripted two-jar level.
-shot clear-popup 620 --deal "1,1,1,2;2,2,2,1;;;;;;;;;;;;" --input docs/qa/two-jar-level.json
+shot clear-popup 620 --seed 1 --deal "1,1,1,2;2,2,2,1;;;;;;;;;;;;" --input docs/qa/two-jar-level.json

@@ -1,5 +1,9 @@
 #include "platform/core/Random.h"
 
+#include <chrono>
+#include <exception>
+#include <random>
+
 namespace eng {
 
 namespace {
@@ -9,11 +13,29 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
+    seed_ = seed;
     for (auto& s : s_) s = SplitMix(seed);
+}
+
+uint64_t Random::EntropySeed() {
+    constexpr uint64_t kBelow2To53 = (1ULL << 53) - 1;
+    uint64_t bits = 0;
+    try {
+        std::random_device device;
+        bits = (static_cast<uint64_t>(device()) << 32) ^ static_cast<uint64_t>(device());
+    } catch (const std::exception&) {
+        // No entropy source (a sandbox without /dev/urandom): the clock still differs per launch.
+        uint64_t t =
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        bits = SplitMix(t);
+    }
+    return bits & kBelow2To53;
 }
 
 uint64_t Random::Next() {
@@ -34,7 +56,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(Next() % span));
 }
 
-float Random::Value() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ULL << 24); }
+float Random::Value() {
+    return static_cast<float>(Next() >> 40) / static_cast<float>(1ULL << 24);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     float v = static_cast<float>(Next() >> 40) / static_cast<float>((1ULL << 24) - 1);

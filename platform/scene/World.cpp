@@ -301,11 +301,13 @@ void World::DestroyScene(Scene& s) {
 }
 
 void World::DontDestroyOnLoad(SceneNode& node) {
-    SceneNode* root = &node;
-    while (root->Parent()) root = root->Parent();
-    if (root->GetScene() == persistent_.get() || !root->GetScene()) return;
-    auto keep = root->GetScene()->RemoveRoot(root);
-    if (keep) persistent_->AddRoot(keep);
+    Scene* scene = node.GetScene();
+    if (!scene || scene == persistent_.get()) return;
+    // Only this node (with its children) is kept. Taking its whole tree would carry the
+    // parent and siblings into the persistent scene, and the next load of the level would
+    // bring a second copy of them.
+    if (node.Parent()) node.SetParent(nullptr, /*keepWorld=*/true);
+    if (auto keep = scene->RemoveRoot(&node)) persistent_->AddRoot(keep);
 }
 
 // --- scenes ----------------------------------------------------------------------------------

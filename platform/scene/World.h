@@ -98,7 +98,11 @@ public:
     /// before its first Start). Returns an id for RemoveSceneLoadedListener.
     int AddSceneLoadedListener(std::function<void(Scene&)> fn);
     void RemoveSceneLoadedListener(int id);
-    /// Moves a root node (or the root of its tree) to the persistent scene.
+    /// Moves `node` with its children to the top of the persistent scene, where it survives
+    /// scene loads. A node with a parent leaves it first, keeping its world position, rotation
+    /// and scale (as SetParent(nullptr) does, activation included); the parent and the other
+    /// children stay in their scene and go with it. Does nothing for a node that is in no
+    /// scene or already in the persistent one.
     void DontDestroyOnLoad(SceneNode& node);
 
     // --- nodes and components ------------------------------------------------------------

@@ -22,31 +22,35 @@ float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-float InOutElastic(float t, float amplitude, float period) {
-    if (period <= 0) period = kDefaultElasticPeriod;
+// Penner's easeInOutElastic with b = 0 and c = 1, at normalised time u of a tween lasting d
+// seconds; the period p and the phase s are in seconds, so the sine runs on u * d.
+float InOutElastic(float u, float d, float amplitude, float p) {
+    if (!(d > 0) || !std::isfinite(d)) d = 1;
+    if (!(p > 0) || !std::isfinite(p)) p = d * kDefaultElasticPeriodOfDuration;
     float s;
     if (!(amplitude >= 1)) {
         amplitude = 1;
-        s = period / 4;
+        s = p / 4;
     } else {
-        s = period / (2 * kPi) * std::asin(1 / amplitude);
+        s = p / (2 * kPi) * std::asin(1 / amplitude);
     }
-    t *= 2;
-    if (t < 1) {
-        t -= 1;
-        return -0.5f * (amplitude * std::pow(2.0f, 10 * t) * std::sin((t - s) * (2 * kPi) / period));
-    }
-    t -= 1;
-    return amplitude * std::pow(2.0f, -10 * t) * std::sin((t - s) * (2 * kPi) / period) * 0.5f + 1;
+    float t = u * 2 - 1;  // Penner's t / (d / 2) - 1: -1 at the start, 0 half way, 1 at the end
+    float wave = std::sin((t * d - s) * (2 * kPi) / p);
+    if (t < 0) return -0.5f * amplitude * std::pow(2.0f, 10 * t) * wave;
+    return amplitude * std::pow(2.0f, -10 * t) * wave * 0.5f + 1;
 }
 }  // namespace
 
-float detail::EvaluateEaseCurve(Ease ease, float t, float a, float b) {
+float detail::EvaluateEaseCurve(Ease ease, float t, float duration, float a, float b) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::OutQuad: return -t * (t - 2);
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1);
+        case Ease::Linear:
+            return t;
+        case Ease::OutQuad:
+            return -t * (t - 2);
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(kPi * t) - 1);
         case Ease::InOutCubic: {
             t *= 2;
             if (t < 1) return 0.5f * t * t * t;
@@ -57,22 +61,27 @@ float detail::EvaluateEaseCurve(Ease ease, float t, float a, float b) {
             t -= 1;
             return t * t * ((a + 1) * t + a) + 1;
         }
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutElastic: return InOutElastic(t, a, b);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutElastic:
+            return InOutElastic(t, duration, a, b);
     }
     return t;
 }
 
 float DefaultEaseParamA(Ease ease) {
     switch (ease) {
-        case Ease::OutBack: return kDefaultOvershoot;
-        case Ease::InOutElastic: return kDefaultElasticAmplitude;
-        default: return 0;
+        case Ease::OutBack:
+            return kDefaultOvershoot;
+        case Ease::InOutElastic:
+            return kDefaultElasticAmplitude;
+        default:
+            return 0;
     }
 }
 
-float DefaultEaseParamB(Ease ease) {
-    return ease == Ease::InOutElastic ? kDefaultElasticPeriod : 0;
+float DefaultEaseParamB(Ease) {
+    return 0;
 }
 
 }  // namespace eng

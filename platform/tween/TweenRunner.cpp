@@ -575,7 +575,7 @@ void TweenRunner::Start(uint32_t i) {
 void TweenRunner::Apply(uint32_t i, double time) {
     Hot& h = H(i);
     float u = (h.duration > 0 && time < h.duration) ? static_cast<float>(time) * h.invDuration : 1.0f;
-    float e = EvaluateEase(h.ease, u, h.easeA, h.easeB);
+    float e = EvaluateEase(h.ease, u, h.duration, h.easeA, h.easeB);
     auto* node = static_cast<SceneNode*>(h.target);
     switch (h.kind) {
         case Kind::Position: node->SetPosition(glm::mix(Vec3(h.from), Vec3(h.to), e)); break;

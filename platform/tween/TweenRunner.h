@@ -6,7 +6,9 @@
 //
 // Rules
 // - Ease: a tween that sets none uses Ease::OutQuad (kDefaultEase). OutBack's overshoot
-//   defaults to 1.70158, InOutElastic's amplitude to 1 and period to 0.45.
+//   defaults to 1.70158, InOutElastic's amplitude to 1 and period to Penner's 0.45 x the
+//   duration. A period given is in seconds (the tween's own time units), so an elastic wobble
+//   runs at the same speed in a short tween as in a long one.
 // - Playing: a tween plays from the moment it is made. Its first step is the first pass of
 //   its update mode that begins after it was made; that first step takes the start value
 //   (the node's transform or the getter, as it is then), runs OnStart and then advances by the

@@ -568,7 +568,8 @@ struct Renderer::Impl {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1, -4);
         glUniform1f(glassU, 1);
-        for (auto& [far, b] : glassBatches) {
+        for (auto& glass : glassBatches) {
+            auto* b = glass.second;  // a plain name: clang 14 cannot capture structured bindings
             stats.meshBatches++;
             std::vector<size_t> order(b->inst.size());
             for (size_t i = 0; i < order.size(); ++i) order[i] = i;

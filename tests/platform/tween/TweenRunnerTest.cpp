@@ -118,6 +118,17 @@ TEST_F(TweenTest, SequenceRunsStepsInOrderAndAppendedMoveStartsWhereTheLastEnded
     EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(TweenTest, ElasticEaseGetsTheTweensDurationSoItsPeriodIsInSeconds) {
+    // A 0.5 s lift with amplitude 1 and period 1, 0.2 s in: Penner's value is 0.10113 (see
+    // EaseTest); a speed-based move of 2 units at 4 per second lasts the same 0.5 s.
+    SceneNode* other = world.CreateNode("other");
+    tweens.Move(node, {1, 0, 0}, 0.5f).SetEase(Ease::InOutElastic, 1, 1);
+    tweens.Move(other, {2, 0, 0}, 4.0f).SetSpeedBased().SetEase(Ease::InOutElastic, 1, 1);
+    for (int i = 0; i < 10; ++i) driver.Step();  // 10 frames at 50 per second
+    EXPECT_NEAR(node->Position().x, 0.10113f, 1e-4f);
+    EXPECT_NEAR(other->Position().x, 2 * 0.10113f, 2e-4f);
+}
+
 TEST_F(TweenTest, PunchWithVibratoOneSwingsOnceTowardTheOffsetAndEndsAtTheStart) {
     node->SetLocalPosition({2, 0, 0});
     TweenHandle t = tweens.PunchPosition(node, {0, 1, 0}, 0.4f, 1, 1.0f).SetEase(Ease::Linear);
