@@ -34,7 +34,7 @@ void KeyButton::Update() {
 }
 
 KeyPressQueue::KeyPressQueue(eng::World& world) : world_(world) {
-    hook_ = world_.AddFrameHook(eng::FramePhase::Late, 2000, [this] {
+    hook_ = world_.AddFrameHook(eng::frame_order::OnScreenKeyRelease, [this] {
         const int64_t frame = world_.GetTime().frameCount;
         auto& keys = world_.Device().keysHeld;
         for (const Pending& p : pending_)

@@ -26,7 +26,8 @@ public:
 };
 
 /// Per-World queue of keys pressed by KeyButtons: a key pressed in frame N is held through
-/// the latch of frame N + 1 and let go in that frame's late phase (Late hook, order 2000).
+/// the latch of frame N + 1 and let go in that frame's late phase
+/// (frame_order::OnScreenKeyRelease).
 class KeyPressQueue {
 public:
     explicit KeyPressQueue(eng::World& world);

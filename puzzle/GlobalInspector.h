@@ -21,14 +21,14 @@ struct LabelAttribute {
 
 class GlobalInspector : public ZKSingletonBehaviour<GlobalInspector> {
 public:
-    // Speeds are world units per second, times are seconds.
+    // Speeds are world units per second, times are seconds; neither may be negative in a scene.
     float InitPosYDiff = 4;
     float PieceReadySpan = 0.1f;
     float PieceReadySpanThreshold = 0.8f;
     float PieceReadySpeedThreshold = 2;
     int MaxPieceCount = 4;
     float PickOrPutPieceSpeed = 2;
-    float ElasticPeriod = 1;  ///< editor range 0..1
+    float ElasticPeriod = 1;  ///< editor range 0 to 1, enforced when a scene loads
     float ElasticPeriodThreshold = 1;
     float MovePieceSpeed = 2;
     /// Look of type id k is PieceViewModels[k - 1].

@@ -11,10 +11,10 @@
 //    runs its body up to the first suspension, then gets the task back. A body with no
 //    suspension has completed when the call returns.
 //  - Delay(ms) waits `ms` milliseconds of scaled game time counted on the update step:
-//    the task resumes in the continuation pass (FramePhase::AfterUpdate order 200) of the
+//    the task resumes in the continuation pass (frame_order::Continuations) of the
 //    first frame whose Time::time is at least the time of the frame it started waiting in
-//    plus ms / 1000 (within a microsecond). Delay(1000) awaited before the first frame resumes in the frame that
-//    reaches 1.0 s; a time scale of 0.5 doubles that, a time scale of 0 holds it.
+//    plus ms / 1000 (within a microsecond). Delay(1000) awaited before the first frame resumes in
+//    the frame that reaches 1.0 s; a time scale of 0.5 doubles that, a time scale of 0 holds it.
 //    DelayRealtime(ms) counts unscaled time the same way.
 //  - Delay(0) (and a negative delay, taken as 0) still suspends: awaited before the
 //    continuation pass of a frame (in Start, Update, a stream subscriber) it resumes in that
@@ -166,9 +166,7 @@ class PromiseCommon;
 /// Awaits a task without rethrowing: yields its error (or none). Used by WhenAll.
 struct SettleAwaiter {
     TaskStateBase* s;
-    bool await_ready() const noexcept {
-        return !s || s->status != TaskStateBase::Status::Running;
-    }
+    bool await_ready() const noexcept { return !s || s->status != TaskStateBase::Status::Running; }
     void await_suspend(coro::coroutine_handle<> h) {
         if (s->continuation) throw std::logic_error("the task is already awaited");
         s->continuation = h;
@@ -351,7 +349,9 @@ inline SchedulerWait DelayRealtime(int64_t ms) {
     return {TaskScheduler::Clock::Realtime, ms > 0 ? static_cast<double>(ms) / 1000.0 : 0.0};
 }
 /// Waits for the continuation pass of the next frame.
-inline SchedulerWait NextFrame() { return {TaskScheduler::Clock::Frame, 0.0}; }
+inline SchedulerWait NextFrame() {
+    return {TaskScheduler::Clock::Frame, 0.0};
+}
 
 /// Completes when every task has ended; then rethrows the first failure in argument order.
 template <class... Tasks,

@@ -28,12 +28,15 @@ void TimerHandle::Dispose() {
     if (cancelled_) *cancelled_ = true;
 }
 
-bool TimerHandle::Pending() const { return cancelled_ && !*cancelled_ && !alive_.expired(); }
+bool TimerHandle::Pending() const {
+    return cancelled_ && !*cancelled_ && !alive_.expired();
+}
 
 FrameStreams::FrameStreams(World& world) : world_(world) {
-    updateHook_ = world_.AddFrameHook(FramePhase::AfterUpdate, 100, [this] { RunUpdatePass(); });
-    fixedHook_ = world_.AddFrameHook(FramePhase::FixedStep, 300, [this] {
-        Guarded("fixed-step stream subscriber", [this] { fixed_.Publish(world_.GetTime().frameCount); });
+    updateHook_ = world_.AddFrameHook(frame_order::Streams, [this] { RunUpdatePass(); });
+    fixedHook_ = world_.AddFrameHook(frame_order::FixedStreams, [this] {
+        Guarded("fixed-step stream subscriber",
+                [this] { fixed_.Publish(world_.GetTime().frameCount); });
     });
 }
 
@@ -74,9 +77,9 @@ void FrameStreams::RunUpdatePass() {
         });
     }
     if (any)
-        timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                     [](const Timer& x) { return *x.done; }),
-                      timers_.end());
+        timers_.erase(
+            std::remove_if(timers_.begin(), timers_.end(), [](const Timer& x) { return *x.done; }),
+            timers_.end());
 }
 
 }  // namespace eng

@@ -3,16 +3,16 @@
 // "call this once after so many seconds", stepped by the World's frame loop.
 //
 // Rules:
-//  - EveryUpdate() publishes once per frame at FramePhase::AfterUpdate order 100, after all
-//    component updates and before due task continuations (200) and tweens (300). The value is
-//    the frame count (Time::frameCount).
-//  - EveryFixedUpdate() publishes once per fixed step at FramePhase::FixedStep order 300,
-//    after fixed-step tweens (100) and physics (200). The value is the frame count too.
+//  - EveryUpdate() publishes once per frame at frame_order::Streams (FrameOrder.h), after
+//    all component updates and before due task continuations and tweens. The value is the
+//    frame count (Time::frameCount).
+//  - EveryFixedUpdate() publishes once per fixed step at frame_order::FixedStreams, after
+//    fixed-step tweens and physics. The value is the frame count too.
 //  - Both are ordinary EventStreams: filter with Where, bind to a component with AddTo or
 //    Subscribe(component, fn). A subscriber added during the pass gets the next one.
 //  - Timer(seconds, fn) calls fn once, on the first frame whose scaled time is at least
 //    `seconds` past the time of the frame it was armed in (a time scale of 0 holds it);
-//    TimerRealtime counts unscaled time. Due timers run at AfterUpdate order 100, right after
+//    TimerRealtime counts unscaled time. Due timers run at frame_order::Streams, right after
 //    EveryUpdate's publication, in arming order. A timer of 0 s (or less) armed before that
 //    point of a frame fires in the same frame; one armed during the timer pass or later fires
 //    in the next frame. Times compare with a tolerance of a microsecond, so ten frames of
@@ -84,7 +84,9 @@ private:
 };
 
 /// The current World's per-frame stream (see the rules above).
-inline EventStream<int64_t>& EveryUpdate() { return World::Current().Service<FrameStreams>().Update(); }
+inline EventStream<int64_t>& EveryUpdate() {
+    return World::Current().Service<FrameStreams>().Update();
+}
 /// The current World's per-fixed-step stream.
 inline EventStream<int64_t>& EveryFixedUpdate() {
     return World::Current().Service<FrameStreams>().FixedUpdate();

@@ -13,7 +13,7 @@ constexpr double kTolerance = 1e-6;
 }
 
 TaskScheduler::TaskScheduler(World& world) : world_(world) {
-    hook_ = world_.AddFrameHook(FramePhase::AfterUpdate, 200, [this] { RunPass(); });
+    hook_ = world_.AddFrameHook(frame_order::Continuations, [this] { RunPass(); });
 }
 
 TaskScheduler::~TaskScheduler() {

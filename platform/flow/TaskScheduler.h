@@ -3,8 +3,8 @@
 // Game code does not use it directly: it is what Delay, DelayRealtime and NextFrame await.
 //
 // Rules:
-//  - Due waits resume at FramePhase::AfterUpdate order 200 (after per-frame streams and
-//    timers, before tweens): first the scaled-time waits, then the real-time waits, then the
+//  - Due waits resume at frame_order::Continuations (after per-frame streams and timers,
+//    before tweens; FrameOrder.h): first the scaled-time waits, then the real-time waits, then the
 //    frame waits, each group in the order it was registered.
 //  - A wait registered while the pass runs (a resumed task awaiting again) is looked at from
 //    the next pass on, so no task can spin inside one frame.
@@ -43,9 +43,12 @@ public:
     double Now(Clock c) const {
         const Time& t = world_.GetTime();
         switch (c) {
-            case Clock::Scaled: return t.time;
-            case Clock::Realtime: return t.unscaledTime;
-            default: return static_cast<double>(t.frameCount);
+            case Clock::Scaled:
+                return t.time;
+            case Clock::Realtime:
+                return t.unscaledTime;
+            default:
+                return static_cast<double>(t.frameCount);
         }
     }
     /// Resumes `h` at the first pass where Now(c) reaches Now(c) + `seconds` (for Frame: at

@@ -11,9 +11,6 @@
 namespace eng {
 
 namespace {
-// Order of the physics step among FixedStep hooks (fixed-step tweens run at 100 before it).
-constexpr int kPhysicsHookOrder = 200;
-
 bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -45,7 +42,7 @@ Ray::Ray(const Vec3& o, const Vec3& d) : origin(o), direction(0, 0, 0) {
 
 PhysicsWorld::PhysicsWorld(World& world) {
     // The World drops its hooks before its services, so `this` outlives the hook.
-    world.AddFrameHook(FramePhase::FixedStep, kPhysicsHookOrder,
+    world.AddFrameHook(frame_order::Physics,
                        [this] { Step(static_cast<float>(Time::kFixedDeltaTime)); });
 }
 

@@ -4,7 +4,7 @@
 // "which node did a touch ray hit" and bodies pushed by forces; there are no contacts.
 //
 // Each World has one PhysicsWorld service holding its colliders and bodies. It steps bodies
-// in the FixedStep phase at order 200, after every component's FixedUpdate of that step, so
+// at frame_order::Physics (FrameOrder.h), after every component's FixedUpdate of that step, so
 // forces added in FixedUpdate act in the same step.
 
 #include <cstdint>

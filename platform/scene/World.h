@@ -3,18 +3,20 @@
 // the engine services, and runs the frame loop. Backends (headless driver, window) call
 // Tick once per frame; game code reaches the running World through World::Current().
 //
-// One tick, in this order:
+// One tick, in this order (which engine service runs where inside a phase, and where a new
+// one goes: platform/scene/FrameOrder.h):
 //   1. apply a scene load requested during the previous frame
 //   2. advance time (scaled by timeScale; unscaled beside it; frame count)
 //   3. latch input (keys, mouse button 0, touches, pointer)
 //   4. fixed steps of 0.02 s while fixed time lags scaled time (at most 10 a frame):
-//      component FixedUpdate, then FramePhase::FixedStep hooks (fixed tweens 100, physics 200)
+//      component FixedUpdate, then the FramePhase::FixedStep hooks (fixed tweens, physics,
+//      fixed-step streams)
 //   5. Start of components that have not had theirs yet (creation order)
 //   6. Update of components, in creation order
-//   7. FramePhase::AfterUpdate hooks: streams 100, async continuations 200, tweens 300,
-//      UI clicks 400
-//   8. LateUpdate of components, then FramePhase::Late hooks (UI layout 1000)
-//   9. FramePhase::Render hooks
+//   7. FramePhase::AfterUpdate hooks (streams, resource loads, async continuations, tweens,
+//      UI clicks)
+//   8. LateUpdate of components, then FramePhase::Late hooks (UI layout)
+//   9. FramePhase::Render hooks (the renderer)
 //  10. end-of-frame destruction (World::Destroy takes effect here)
 
 #include <functional>
@@ -29,6 +31,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/scene/FrameOrder.h"
 #include "platform/scene/Scene.h"
 
 namespace eng {
@@ -39,8 +42,6 @@ class SceneLoadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-enum class FramePhase { FixedStep, AfterUpdate, Late, Render };
 
 /// Progress of an asynchronous scene load.
 struct SceneLoadOperation {
@@ -67,8 +68,12 @@ public:
     const Time& GetTime() const { return time_; }
     void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
     void SetTargetFrameRate(int fps) { time_.targetFrameRate = fps; }
-    /// Adds a hook run at `phase` each frame (each fixed step for FixedStep), lower `order`
-    /// first. Returns an id for RemoveFrameHook.
+    /// Adds a hook run at `slot` each frame (each fixed step for FixedStep); engine services
+    /// take their slot from frame_order (FrameOrder.h). Returns an id for RemoveFrameHook.
+    int AddFrameHook(FrameSlot slot, std::function<void()> fn) {
+        return AddFrameHook(slot.phase, slot.order, std::move(fn));
+    }
+    /// As above, at `order` inside `phase` (lower first; equal orders in the order added).
     int AddFrameHook(FramePhase phase, int order, std::function<void()> fn);
     void RemoveFrameHook(int id);
 
@@ -215,7 +220,7 @@ private:
     std::map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<void>> serviceOrder_;
     World* previousCurrent_ = nullptr;
-    bool building_ = false;        // a scene is being built: no hooks, no registration yet
+    bool building_ = false;         // a scene is being built: no hooks, no registration yet
     Scene* buildTarget_ = nullptr;  // where CreateNode puts roots while building
 };
 

@@ -36,9 +36,10 @@
 // point forward. A template's ids are its own: every Build resolves them in the fresh copy.
 //
 // Unknown keys, unknown component types and unknown fields are errors, as are bad values,
-// missing references, duplicate ids, a template that places itself and broken JSON. Every
-// error is an eng::SceneLoadError naming the file and, where there is one, the node path
-// from the file's root, the component type and the field:
+// numbers outside their field's declared limits (ComponentRegistry.h), missing references,
+// duplicate ids, a template that places itself and broken JSON. Every error is an
+// eng::SceneLoadError naming the file and, where there is one, the node path from the file's root,
+// the component type and the field:
 //
 //   content/scenes/Ingame.json: node "Board/Jar3", component "PieceContainerView",
 //   field "_capacity": expected a whole number

@@ -143,12 +143,10 @@ constexpr AssetKind kAllKinds[] = {AssetKind::Text,         AssetKind::Json,  As
 /// Per-World list of asynchronous loads waiting for their completing frame.
 class ResourceLoads {
 public:
-    /// Completes requests on the AfterUpdate step, before async continuations (200), so a
+    /// Completes requests at frame_order::ResourceLoads, before async continuations, so a
     /// sequence awaiting a load resumes in the same frame the load completes.
-    static constexpr int kHookOrder = 150;
-
     explicit ResourceLoads(World& w) : world_(w) {
-        w.AddFrameHook(FramePhase::AfterUpdate, kHookOrder, [this] { Complete(); });
+        w.AddFrameHook(frame_order::ResourceLoads, [this] { Complete(); });
     }
     void Add(std::shared_ptr<ResourceRequest> req, std::shared_ptr<Asset> asset) {
         pending_.push_back({std::move(req), std::move(asset), world_.GetTime().frameCount});

@@ -24,10 +24,16 @@ constexpr double kEps = 1e-6;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 constexpr float kPi = 3.14159265358979f;
 
-float Sanitize(float seconds) { return (std::isfinite(seconds) && seconds > 0) ? seconds : 0.0f; }
+float Sanitize(float seconds) {
+    return (std::isfinite(seconds) && seconds > 0) ? seconds : 0.0f;
+}
 
-Quat ToQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
-Vec4 FromQuat(const Quat& q) { return Vec4(q.x, q.y, q.z, q.w); }
+Quat ToQuat(const Vec4& v) {
+    return Quat(v.w, v.x, v.y, v.z);
+}
+Vec4 FromQuat(const Quat& q) {
+    return Vec4(q.x, q.y, q.z, q.w);
+}
 
 // Turn from q0 toward q1 by fraction t, which may leave [0, 1] for overshooting eases.
 // q1 has already been put on q0's side of the sphere, so this is the short way.
@@ -206,15 +212,19 @@ TweenAwaiter TweenHandle::Await() const {
 
 TweenSequence& TweenSequence::Append(const TweenHandle& t) {
     TweenRunner* r = Runner();
-    if (r && t.Runner() == r) r->AddToSequence(index_, generation_, t.index_, t.generation_, false);
-    else if (r) Log::Warning("tween sequence: cannot append a tween of another World or none");
+    if (r && t.Runner() == r)
+        r->AddToSequence(index_, generation_, t.index_, t.generation_, false);
+    else if (r)
+        Log::Warning("tween sequence: cannot append a tween of another World or none");
     return *this;
 }
 
 TweenSequence& TweenSequence::Join(const TweenHandle& t) {
     TweenRunner* r = Runner();
-    if (r && t.Runner() == r) r->AddToSequence(index_, generation_, t.index_, t.generation_, true);
-    else if (r) Log::Warning("tween sequence: cannot join a tween of another World or none");
+    if (r && t.Runner() == r)
+        r->AddToSequence(index_, generation_, t.index_, t.generation_, true);
+    else if (r)
+        Log::Warning("tween sequence: cannot join a tween of another World or none");
     return *this;
 }
 
@@ -237,8 +247,7 @@ TweenSequence& TweenSequence::AppendCallback(TweenCallback fn) {
 
 // --- runner: creation ------------------------------------------------------------------------
 
-TweenRunner::TweenRunner(World& world)
-    : world_(world) {
+TweenRunner::TweenRunner(World& world) : world_(world) {
     int free = -1;
     for (int e = 0; e < detail::kMaxRunners && free < 0; ++e)
         if (!detail::g_runners[e].runner) free = e;
@@ -248,11 +257,11 @@ TweenRunner::TweenRunner(World& world)
     if (detail::g_nextSerial == 0) detail::g_nextSerial = 1;
     detail::g_runners[entry_] = {this, serial_};
     for (auto* v : {&free_, &pending_, &normal_, &fixed_, &ended_}) v->reserve(kChunkSize);
-    hookFixed_ = world_.AddFrameHook(FramePhase::FixedStep, 100, [this] {
+    hookFixed_ = world_.AddFrameHook(frame_order::FixedTweens, [this] {
         constexpr float dt = static_cast<float>(Time::kFixedDeltaTime);
         Advance(UpdateMode::Fixed, dt, dt);
     });
-    hookNormal_ = world_.AddFrameHook(FramePhase::AfterUpdate, 300, [this] {
+    hookNormal_ = world_.AddFrameHook(frame_order::Tweens, [this] {
         const Time& t = world_.GetTime();
         Advance(UpdateMode::Normal, t.deltaTime, t.unscaledDeltaTime);
     });
@@ -326,7 +335,9 @@ uint32_t TweenRunner::NewSlot(Kind kind, float duration, Object* target,
     return i;
 }
 
-TweenHandle TweenRunner::HandleOf(uint32_t i) { return TweenHandle(entry_, serial_, i, H(i).generation); }
+TweenHandle TweenRunner::HandleOf(uint32_t i) {
+    return TweenHandle(entry_, serial_, i, H(i).generation);
+}
 
 TweenHandle TweenRunner::MakeNode(Kind kind, SceneNode* node, const Vec4& to, float seconds) {
     if (!node || node->IsDestroyed()) return {};
@@ -438,8 +449,10 @@ bool TweenRunner::AddToSequence(uint32_t seq, uint32_t seqGen, uint32_t child, u
     Cold& cc = C(child);
     cc.parent = seq;
     cc.joined = join && sc.lastChild != kNone;
-    if (sc.lastChild == kNone) sc.firstChild = child;
-    else C(sc.lastChild).next = child;
+    if (sc.lastChild == kNone)
+        sc.firstChild = child;
+    else
+        C(sc.lastChild).next = child;
     sc.lastChild = child;
     return true;
 }
@@ -481,8 +494,10 @@ void TweenRunner::Sweep() {
         size_t w = 0;
         for (uint32_t i : list) {
             Hot& h = H(i);
-            if (h.state == State::Live && !h.nested && h.mode == mode) list[w++] = i;
-            else h.listed &= static_cast<uint8_t>(~bit);
+            if (h.state == State::Live && !h.nested && h.mode == mode)
+                list[w++] = i;
+            else
+                h.listed &= static_cast<uint8_t>(~bit);
         }
         list.resize(w);
     };
@@ -545,7 +560,8 @@ void TweenRunner::Start(uint32_t i) {
         }
         case Kind::PunchPosition:
         case Kind::PunchScale:
-            h.from = Vec4(h.kind == Kind::PunchPosition ? node->LocalPosition() : node->LocalScale(), 0);
+            h.from =
+                Vec4(h.kind == Kind::PunchPosition ? node->LocalPosition() : node->LocalScale(), 0);
             h.speedBased = false;
             break;
         case Kind::Value: {
@@ -562,7 +578,9 @@ void TweenRunner::Start(uint32_t i) {
             h.speedBased = false;
             break;
         case Kind::Interval:
-        case Kind::Callback: h.speedBased = false; break;
+        case Kind::Callback:
+            h.speedBased = false;
+            break;
     }
     if (h.speedBased) {
         float speed = h.duration;
@@ -574,13 +592,20 @@ void TweenRunner::Start(uint32_t i) {
 
 void TweenRunner::Apply(uint32_t i, double time) {
     Hot& h = H(i);
-    float u = (h.duration > 0 && time < h.duration) ? static_cast<float>(time) * h.invDuration : 1.0f;
+    float u =
+        (h.duration > 0 && time < h.duration) ? static_cast<float>(time) * h.invDuration : 1.0f;
     float e = EvaluateEase(h.ease, u, h.duration, h.easeA, h.easeB);
     auto* node = static_cast<SceneNode*>(h.target);
     switch (h.kind) {
-        case Kind::Position: node->SetPosition(glm::mix(Vec3(h.from), Vec3(h.to), e)); break;
-        case Kind::LocalPosition: node->SetLocalPosition(glm::mix(Vec3(h.from), Vec3(h.to), e)); break;
-        case Kind::LocalScale: node->SetLocalScale(glm::mix(Vec3(h.from), Vec3(h.to), e)); break;
+        case Kind::Position:
+            node->SetPosition(glm::mix(Vec3(h.from), Vec3(h.to), e));
+            break;
+        case Kind::LocalPosition:
+            node->SetLocalPosition(glm::mix(Vec3(h.from), Vec3(h.to), e));
+            break;
+        case Kind::LocalScale:
+            node->SetLocalScale(glm::mix(Vec3(h.from), Vec3(h.to), e));
+            break;
         case Kind::PositionAxis: {
             Vec3 p = node->Position();
             p[h.axis] = e >= 1 ? h.to.x : h.from.x + (h.to.x - h.from.x) * e;
@@ -590,16 +615,22 @@ void TweenRunner::Apply(uint32_t i, double time) {
         case Kind::LocalRotation:
             node->SetLocalRotation(TurnToward(ToQuat(h.from), ToQuat(h.to), e));
             break;
-        case Kind::LookAt: node->SetRotation(TurnToward(ToQuat(h.from), ToQuat(h.to), e)); break;
+        case Kind::LookAt:
+            node->SetRotation(TurnToward(ToQuat(h.from), ToQuat(h.to), e));
+            break;
         case Kind::PunchPosition:
         case Kind::PunchScale: {
             const Cold& c = C(i);
-            int swings = std::max(1, static_cast<int>(std::floor(
-                                         static_cast<float>(std::max(c.vibrato, 1)) * h.duration + 1e-4f)));
-            Vec3 v = Vec3(h.from) + Vec3(h.to) * PunchWave(std::clamp(e, 0.0f, 1.0f), swings, c.elasticity);
+            int swings =
+                std::max(1, static_cast<int>(std::floor(
+                                static_cast<float>(std::max(c.vibrato, 1)) * h.duration + 1e-4f)));
+            Vec3 v = Vec3(h.from) +
+                     Vec3(h.to) * PunchWave(std::clamp(e, 0.0f, 1.0f), swings, c.elasticity);
             if (u >= 1) v = Vec3(h.from);
-            if (h.kind == Kind::PunchPosition) node->SetLocalPosition(v);
-            else node->SetLocalScale(v);
+            if (h.kind == Kind::PunchPosition)
+                node->SetLocalPosition(v);
+            else
+                node->SetLocalScale(v);
             break;
         }
         case Kind::Value: {
@@ -610,7 +641,8 @@ void TweenRunner::Apply(uint32_t i, double time) {
         }
         case Kind::Sequence:
         case Kind::Interval:
-        case Kind::Callback: break;
+        case Kind::Callback:
+            break;
     }
 }
 

@@ -13,12 +13,13 @@
 //   its update mode that begins after it was made; that first step takes the start value
 //   (the node's transform or the getter, as it is then), runs OnStart and then advances by the
 //   pass's full delta. A tween made in a component Update is therefore first moved in the same
-//   frame's tween pass (AfterUpdate hook order 300) by that frame's deltaTime; one made while
+//   frame's tween pass (frame_order::Tweens) by that frame's deltaTime; one made while
 //   a pass runs (in a callback, or by a coroutine the pass resumed) first moves in the next
 //   pass. Settings (ease, speed base, update mode, relative) count until the first step.
-// - Update modes: UpdateMode::Normal steps on scaled time in FramePhase::AfterUpdate (order
-//   300); SetIgnoreTimeScale(true) makes it use unscaled real time instead. UpdateMode::Fixed
-//   steps by Time::kFixedDeltaTime in every fixed step (FramePhase::FixedStep, order 100).
+// - Update modes: UpdateMode::Normal steps on scaled time at frame_order::Tweens
+//   (FrameOrder.h); SetIgnoreTimeScale(true) makes it use unscaled real time instead.
+//   UpdateMode::Fixed steps by Time::kFixedDeltaTime in every fixed step, at
+//   frame_order::FixedTweens.
 // - Duration: seconds, or with SetSpeedBased() units per second: the duration becomes
 //   distance / speed, measured when the tween starts (world units for moves and scales, degrees
 //   for rotations, the value's own units for To). A speed <= 0, or a duration that is negative
@@ -83,8 +84,8 @@ class TweenRunner;
 class TweenSequence;
 
 enum class UpdateMode : uint8_t {
-    Normal,  ///< per frame, after component updates (AfterUpdate hook order 300)
-    Fixed,   ///< per fixed step of 0.02 s (FixedStep hook order 100)
+    Normal,  ///< per frame, after component updates (frame_order::Tweens)
+    Fixed,   ///< per fixed step of 0.02 s (frame_order::FixedTweens)
 };
 
 /// How a tween ended, as an awaiting coroutine learns it.
@@ -235,7 +236,8 @@ public:
     /// Local rotation to QuatFromEuler(degrees), the short way round.
     TweenHandle LocalRotate(SceneNode* node, const Vec3& degrees, float seconds);
     /// Turns the node's forward toward `point` with `up` as its up hint (world rotation).
-    TweenHandle LookAt(SceneNode* node, const Vec3& point, float seconds, const Vec3& up = axis::Up);
+    TweenHandle LookAt(SceneNode* node, const Vec3& point, float seconds,
+                       const Vec3& up = axis::Up);
     /// Local scale to `to`.
     TweenHandle Scale(SceneNode* node, const Vec3& to, float seconds);
     /// Punch of the local position by `punch` (see the header rules).
@@ -250,25 +252,25 @@ public:
     template <class Get, class Set>
     TweenHandle To(Get get, Set set, float end, float seconds, Ref<Object> owner = {}) {
         float e[2] = {end, 0};
-        return MakeValue(
-            1, SmallFunction<void(float*)>([g = std::move(get)](float* out) mutable { out[0] = g(); }),
-            SmallFunction<void(const float*)>([s = std::move(set)](const float* v) mutable { s(v[0]); }),
-            e, seconds, std::move(owner));
+        return MakeValue(1, SmallFunction<void(float*)>([g = std::move(get)](float* out) mutable {
+                             out[0] = g();
+                         }),
+                         SmallFunction<void(const float*)>(
+                             [s = std::move(set)](const float* v) mutable { s(v[0]); }),
+                         e, seconds, std::move(owner));
     }
     /// Any Vec2, for example a UI rect's anchored position.
     template <class Get, class Set>
     TweenHandle To(Get get, Set set, const Vec2& end, float seconds, Ref<Object> owner = {}) {
         float e[2] = {end.x, end.y};
-        return MakeValue(
-            2,
-            SmallFunction<void(float*)>([g = std::move(get)](float* out) mutable {
-                Vec2 v = g();
-                out[0] = v.x;
-                out[1] = v.y;
-            }),
-            SmallFunction<void(const float*)>(
-                [s = std::move(set)](const float* v) mutable { s(Vec2(v[0], v[1])); }),
-            e, seconds, std::move(owner));
+        return MakeValue(2, SmallFunction<void(float*)>([g = std::move(get)](float* out) mutable {
+                             Vec2 v = g();
+                             out[0] = v.x;
+                             out[1] = v.y;
+                         }),
+                         SmallFunction<void(const float*)>(
+                             [s = std::move(set)](const float* v) mutable { s(Vec2(v[0], v[1])); }),
+                         e, seconds, std::move(owner));
     }
 
     // --- timelines and timers ---------------------------------------------------------------
@@ -292,8 +294,18 @@ private:
     friend class TweenAwaiter;
 
     enum class Kind : uint8_t {
-        Position, LocalPosition, PositionAxis, LocalRotation, LookAt, LocalScale,
-        PunchPosition, PunchScale, Value, Sequence, Interval, Callback,
+        Position,
+        LocalPosition,
+        PositionAxis,
+        LocalRotation,
+        LookAt,
+        LocalScale,
+        PunchPosition,
+        PunchScale,
+        Value,
+        Sequence,
+        Interval,
+        Callback,
     };
     enum class State : uint8_t { Free, Live, Ended };
     static constexpr uint32_t kNone = 0xffffffffu;
@@ -372,7 +384,7 @@ private:
     std::vector<uint32_t> free_;
     std::vector<uint32_t> pending_;  // made since the last pass began
     std::vector<uint32_t> normal_, fixed_;
-    std::vector<uint32_t> ended_;    // ended slots to free after the pass
+    std::vector<uint32_t> ended_;  // ended slots to free after the pass
     uint32_t slotCount_ = 0;
     int liveCount_ = 0;
     int passDepth_ = 0;

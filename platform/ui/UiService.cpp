@@ -41,11 +41,11 @@ void HitTree(SceneNode& n, Vec2 p, Graphic*& top) {
 }  // namespace
 
 UiService::UiService(World& world) : world_(world) {
-    world_.AddFrameHook(FramePhase::AfterUpdate, 400, [this] {
+    world_.AddFrameHook(frame_order::UiClicks, [this] {
         Layout();
         ReadPointer();
     });
-    world_.AddFrameHook(FramePhase::Late, 1000, [this] { Layout(); });
+    world_.AddFrameHook(frame_order::UiLayout, [this] { Layout(); });
 }
 
 void UiService::Layout() {

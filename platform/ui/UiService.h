@@ -3,7 +3,7 @@
 // button clicks. Made on first use by World::Service<UiService>() (every Canvas asks for it
 // when it awakes) and lives as long as the World.
 //
-// Each frame, as the AfterUpdate hook of order 400 (after streams, async continuations and
+// Each frame, at frame_order::UiClicks (FrameOrder.h: after streams, async continuations and
 // tweens, so a tween's last step is laid out before hits are tested), it lays out all UI and
 // then reads this frame's input:
 //  - desktop mode: mouse button 0 going down presses, going up releases, at the pointer;
@@ -14,7 +14,7 @@
 // above earlier ones; only active nodes and enabled graphics whose raycastTarget is set
 // count, whatever their alpha. The hit graphic's nearest Button on its node or above it
 // (within the canvas) is pressed. A release whose hit leads to the same button clicks it.
-// A second layout runs as the Late hook of order 1000, so what is drawn matches the late
+// A second layout runs at frame_order::UiLayout (Late), so what is drawn matches the late
 // updates.
 
 #include <optional>

@@ -70,7 +70,7 @@ protected:
         EXPECT_TRUE(renderer.Ok()) << renderer.Error();
         eng::gles::RenderTarget target(kW, kH);
         EXPECT_TRUE(target.Valid());
-        s.World().AddFrameHook(eng::FramePhase::Render, 100, [&] { renderer.Observe(s.World()); });
+        s.World().AddFrameHook(eng::frame_order::Renderer, [&] { renderer.Observe(s.World()); });
         s.Load("Ingame");
         s.Play(script, frames);
         target.Bind();

@@ -15,7 +15,7 @@ constexpr float kDt = 0.02f;
 class StepCounter {
 public:
     explicit StepCounter(World& w) : world_(w) {
-        w.AddFrameHook(FramePhase::FixedStep, 1000, [this] { ++steps_; });
+        w.AddFrameHook(FramePhase::FixedStep, frame_order::Physics.order + 1, [this] { ++steps_; });
     }
     void RunSteps(int n) {
         int target = steps_ + n;

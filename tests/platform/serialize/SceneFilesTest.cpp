@@ -19,6 +19,7 @@ class FileProbe : public Component {
 public:
     int _count = 7;
     float _speed = 1.5f;
+    float _ratio = 0.5f;
     std::string _label = "default";
     bool _flag = false;
     Vec3 _dir{0, 0, 1};
@@ -38,8 +39,9 @@ public:
     }
 
     static void DeclareFields(FieldList<FileProbe>& f) {
-        f.Add("_count", &FileProbe::_count);
+        f.Add("_count", &FileProbe::_count).Min(0);
         f.Add("_speed", &FileProbe::_speed).Label("速さ");
+        f.Add("_ratio", &FileProbe::_ratio).Range(0, 1);
         f.Add("_label", &FileProbe::_label);
         f.Add("_flag", &FileProbe::_flag);
         f.Add("_dir", &FileProbe::_dir);
@@ -207,6 +209,12 @@ TEST_F(SceneFilesTest, ErrorsNameTheFileNodeComponentAndField) {
         {"too big for int",
          probe(R"({"_count": 5000000000})"),
          {place + R"(field "_count": number out of range)"}},
+        {"above a range",
+         probe(R"({"_ratio": 1.5})"),
+         {place + R"(field "_ratio": 1.5 is outside the field's range (0 to 1))"}},
+        {"below a minimum",
+         probe(R"({"_count": -2})"),
+         {place + R"(field "_count": -2 is outside the field's range (at least 0))"}},
         {"too big for float",
          probe(R"({"_list": [1], "_speed": 1e300})"),
          {place + R"(field "_speed": number out of range)"}},
@@ -273,6 +281,22 @@ TEST_F(SceneFilesTest, ErrorsNameTheFileNodeComponentAndField) {
         EXPECT_EQ(world_.ActiveSceneName(), "Good") << c.what;
         EXPECT_NE(world_.ActiveScene().Find("Survivor"), nullptr) << c.what;
     }
+}
+
+TEST_F(SceneFilesTest, LimitsIncludeTheirBoundsAndInspectorsCanReadThem) {
+    for (const char* ratio : {"0", "1", "0.25"}) {
+        Write("scenes/Edge.json",
+              std::string(R"({"nodes": [{"name": "P", "components": [)") +
+                  R"({"type": "FileProbe", "fields": {"_count": 0, "_ratio": )" + ratio + "}}]}]}");
+        world_.LoadSceneNow("Edge");
+        auto* p = Find("P").GetComponent<FileProbe>();
+        EXPECT_FLOAT_EQ(p->_ratio, std::stof(ratio));
+        EXPECT_EQ(p->_count, 0);
+    }
+    const ComponentTypeInfo* type = ComponentRegistry::Global().Find("FileProbe");
+    EXPECT_EQ(type->FindField("_ratio")->limits.Describe(), "0 to 1");
+    EXPECT_EQ(type->FindField("_count")->limits.Describe(), "at least 0");
+    EXPECT_FALSE(type->FindField("_speed")->limits.Any());
 }
 
 TEST_F(SceneFilesTest, ReloadWhileHandlesAreHeldLeavesThemReadingNone) {

@@ -172,12 +172,13 @@ TEST_F(ResourceStoreTest, AsyncLoadCompletesOnALaterFrameNeverTheSameOne) {
 
     // Asked during a frame, before the hook that completes loads: not in that frame.
     std::shared_ptr<ResourceRequest> during, missing;
-    int asker = world.AddFrameHook(FramePhase::AfterUpdate, 0, [&] {
-        if (!during) {
-            during = store.LoadAsync("texts/hello", AssetKind::Text);
-            missing = store.LoadAsync("texts/absent", AssetKind::Text);
-        }
-    });
+    int asker =
+        world.AddFrameHook(FramePhase::AfterUpdate, frame_order::ResourceLoads.order - 1, [&] {
+            if (!during) {
+                during = store.LoadAsync("texts/hello", AssetKind::Text);
+                missing = store.LoadAsync("texts/absent", AssetKind::Text);
+            }
+        });
     driver.Step();
     EXPECT_TRUE(before->isDone);
     EXPECT_EQ(calls, 1);
