@@ -47,7 +47,10 @@ protected:
         return "";
     }
 
-    fs::path base_ = fs::path(::testing::TempDir()) / "sp_inspector_limits";
+    // One folder per test: ctest runs the tests of this suite side by side.
+    fs::path base_ = fs::path(::testing::TempDir()) /
+                     (std::string("sp_inspector_limits_") +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     ResourceStore store_{base_ / "content"};
     World world_;
     headless::HeadlessDriver driver_{world_};
