@@ -28,8 +28,8 @@ public:
     float PieceReadySpeedThreshold = 2;
     int MaxPieceCount = 4;
     float PickOrPutPieceSpeed = 2;
-    float ElasticPeriod =
-        1;  ///< seconds, as Penner's period; editor range 0 to 1, enforced when a scene loads
+    /// Seconds, as Penner's period; editor range 0 to 1, enforced when a scene loads.
+    float ElasticPeriod = 1;
     float ElasticPeriodThreshold = 1;
     float MovePieceSpeed = 2;
     /// Look of type id k is PieceViewModels[k - 1].
