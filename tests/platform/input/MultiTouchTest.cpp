@@ -118,3 +118,12 @@ TEST_F(MultiTouch, ABadTouchIndexIsAnErrorNotARead) {
     EXPECT_THROW(world.GetInput().GetTouch(0), std::out_of_range);
     EXPECT_THROW(world.GetInput().GetTouch(-1), std::out_of_range);
 }
+
+TEST_F(MultiTouch, TapsInTwoFramesInARowBeginTwice) {
+    driver.Tap({10, 10});
+    EXPECT_EQ(Step(), (std::vector<Seen>{{0, P::Began, {10, 10}}}));
+    driver.Tap({20, 20});  // the first tap's release would land in this frame
+    EXPECT_EQ(Step(), (std::vector<Seen>{{0, P::Began, {20, 20}}}));
+    EXPECT_EQ(Step(), (std::vector<Seen>{{0, P::Ended, {20, 20}}}));
+    EXPECT_TRUE(Step().empty());
+}
