@@ -2,8 +2,9 @@
 
 #include "board/InGameRootView.h"
 #include "framework/ZKPopupManager.h"
-#include "platform/attribution/AttributionSdk.h"
+#include "platform/attribution/AttributionService.h"
 #include "platform/haptics/HapticsService.h"
+#include "platform/sdk/SdkCallRecord.h"
 #include "puzzle/InGamePresenter.h"
 
 using Brisk::SortPuzzle::InGamePresenter;
@@ -12,12 +13,13 @@ PlayRecorder::PlayRecorder(eng::World& world) : world_(world) {
     listener_ = world_.AddSceneLoadedListener([this](eng::Scene&) { Attach(); });
 }
 
-PlayRecorder::~PlayRecorder() { world_.RemoveSceneLoadedListener(listener_); }
+PlayRecorder::~PlayRecorder() {
+    world_.RemoveSceneLoadedListener(listener_);
+}
 
 void PlayRecorder::Record(const std::string& type, int container) {
-    nlohmann::json e = {{"frame", world_.GetTime().frameCount},
-                        {"time", world_.GetTime().time},
-                        {"type", type}};
+    nlohmann::json e = {
+        {"frame", world_.GetTime().frameCount}, {"time", world_.GetTime().time}, {"type", type}};
     if (container > 0) e["container"] = container;
     events_.push_back(std::move(e));
 }
@@ -26,7 +28,8 @@ int PlayRecorder::IndexOf(const Brisk::SortPuzzle::PieceContainerModelPtr& model
     auto* root = world_.FindFirstObjectOfType<InGameRootView>();
     if (!root || !model) return 0;
     for (size_t i = 0; i < root->Containers.size(); ++i)
-        if (auto* v = root->Containers[i].TryGet(); v && v->Model() == model) return static_cast<int>(i) + 1;
+        if (auto* v = root->Containers[i].TryGet(); v && v->Model() == model)
+            return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -35,18 +38,25 @@ void PlayRecorder::Attach() {
     // old scene; the scene-loaded listener attaches again to the new one.
     if (auto* presenter = world_.FindFirstObjectOfType<InGamePresenter>()) {
         using Kind = InGamePresenter::PieceMove::Kind;
-        presenter->OnPieceMoved().Subscribe(*presenter, [this](const InGamePresenter::PieceMove& m) {
-            Record(m.kind == Kind::Lift ? "lift" : m.kind == Kind::Drop ? "drop" : "home", IndexOf(m.container));
-        });
+        presenter->OnPieceMoved().Subscribe(*presenter,
+                                            [this](const InGamePresenter::PieceMove& m) {
+                                                Record(m.kind == Kind::Lift   ? "lift"
+                                                       : m.kind == Kind::Drop ? "drop"
+                                                                              : "home",
+                                                       IndexOf(m.container));
+                                            });
         presenter->OnPutClearedContainer().Subscribe(
-            *presenter, [this](const Brisk::SortPuzzle::PieceContainerModelPtr& c) { Record("cleared", IndexOf(c)); });
+            *presenter, [this](const Brisk::SortPuzzle::PieceContainerModelPtr& c) {
+                Record("cleared", IndexOf(c));
+            });
         presenter->OnClearStarted().Subscribe(*presenter, [this] { Record("levelClear"); });
     }
     if (auto* root = world_.FindFirstObjectOfType<InGameRootView>()) {
         for (size_t i = 0; i < root->Containers.size(); ++i)
             if (auto* view = root->Containers[i].TryGet()) {
                 int number = static_cast<int>(i) + 1;
-                view->OnFinishMoveToContainer.Subscribe(*view, [this, number](Brisk::SortPuzzle::IPieceView*) { Record("landing", number); });
+                view->OnFinishMoveToContainer.Subscribe(
+                    *view, [this, number](Brisk::SortPuzzle::IPieceView*) { Record("landing", number); });
             }
     }
     if (auto* popups = ZKPopupManager::I()) {
@@ -76,29 +86,34 @@ nlohmann::json PlayRecorder::Report() const {
         }
     }
     nlohmann::json picking = nullptr;
-    if (auto* presenter = world_.FindFirstObjectOfType<InGamePresenter>(); presenter && presenter->Model()) {
+    if (auto* presenter = world_.FindFirstObjectOfType<InGamePresenter>();
+        presenter && presenter->Model()) {
         const auto& m = presenter->Model();
         if (m->IsPicking() && m->PickingPiece())
-            picking = {{"typeId", m->PickingPiece()->TypeId()}, {"from", IndexOf(m->FromContainer())}};
+            picking = {{"typeId", m->PickingPiece()->TypeId()},
+                       {"from", IndexOf(m->FromContainer())}};
     }
     bool popupVisible = false;
     if (auto* popups = ZKPopupManager::I())
-        if (auto* clear = popups->GetClearPopup().TryGet()) popupVisible = clear->Node().ActiveInHierarchy();
+        if (auto* clear = popups->GetClearPopup().TryGet())
+            popupVisible = clear->Node().ActiveInHierarchy();
 
     nlohmann::json events = nlohmann::json::array();
     for (const auto& e : events_) events.push_back(e);
 
-    // What the outside SDKs were asked (their local stand-ins record it; nothing left the process).
+    // What the game asked of the outside SDKs and what they answered, from the World's call
+    // record (whichever implementation ran; keys are described there, never written).
     nlohmann::json sdk = nlohmann::json::object();
+    auto* record = world_.FindService<eng::SdkCallRecord>();
+    for (std::string_view name :
+         {eng::AttributionService::kInfo.name, eng::HapticsService::kInfo.name})
+        sdk[std::string(name)] = record ? record->Report(name) : nlohmann::json::array();
+    nlohmann::json implementations = nlohmann::json::object();
     if (auto* attribution = world_.FindService<eng::AttributionService>())
-        if (auto* local = attribution->Local()) sdk["attribution"] = local->Report();
+        implementations[std::string(eng::AttributionService::kInfo.name)] =
+            attribution->Implementation();
     if (auto* haptics = world_.FindService<eng::HapticsService>())
-        if (auto* recording = haptics->Recording()) {
-            nlohmann::json calls = nlohmann::json::array();
-            for (const auto& e : recording->Entries())
-                calls.push_back({{"call", eng::HapticCallName(e.call)}, {"frame", e.frame}});
-            sdk["haptics"] = calls;
-        }
+        implementations[std::string(eng::HapticsService::kInfo.name)] = haptics->Implementation();
 
     return {{"frame", world_.GetTime().frameCount},
             {"time", world_.GetTime().time},
@@ -108,5 +123,7 @@ nlohmann::json PlayRecorder::Report() const {
             {"picking", picking},
             {"clearPopupVisible", popupVisible},
             {"events", events},
-            {"sdk", sdk}};
+            {"sdk", sdk},
+            {"sdkImplementations", implementations},
+            {"sdkCallsDropped", record ? record->Dropped() : 0}};
 }

@@ -9,12 +9,20 @@
 //    "containers": [{"ids": [1,1,1,1], "isMax": true, "isClear": true, "active": false}, ...],
 //    "picking": null | {"typeId": 2, "from": 1}, "clearPopupVisible": true,
 //    "events": [{"frame": 20, "time": 0.333, "type": "lift", "container": 1}, ...],
-//    "sdk": {"attribution": [...], "haptics": [{"call": "prepare", "frame": 3}, ...]}}
-
-#include <string>
-#include <vector>
+//    "sdk": {"attribution": [{"call": "GetClient", "frame": 1, "client": 1,
+//                             "key": "set (32 characters)", "outcome": "ok", "answerFrame": 1},
+//                            {"call": "Connect", "frame": 1, "client": 1, "outcome": "failed",
+//                             "answerFrame": 31, "error": "no API key"}, ...],
+//            "haptics": [{"call": "prepare", "frame": 3, "outcome": "pending"}, ...]},
+//    "sdkImplementations": {"attribution": "local", "haptics": "none"},
+//    "sdkCallsDropped": 0}
+// "sdk" holds every call of each outside SDK in call order (see platform/sdk/SdkCallRecord.h;
+// "outcome" is "pending", "ok" or "failed"); "sdkImplementations" names what ran, for the SDKs
+// the game reached.
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/scene/World.h"
 #include "puzzle/PuzzleModel.h"

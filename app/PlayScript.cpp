@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-
 #include <nlohmann/json.hpp>
 
-std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text, std::string& error) {
+std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text,
+                                                        std::string& error) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = "the input file is not valid JSON";
@@ -27,8 +27,8 @@ std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text,
         };
         if (!e.is_object()) return fail("must be an object");
         ScriptEvent ev;
-        if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 1 ||
-            e["frame"].get<long long>() > INT_MAX)
+        if (!e.contains("frame") || !e["frame"].is_number_integer() ||
+            e["frame"].get<long long>() < 1 || e["frame"].get<long long>() > INT_MAX)
             return fail("needs \"frame\": a whole number from 1");
         ev.frame = e["frame"].get<int>();
         int actions = 0;
@@ -37,46 +37,57 @@ std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text,
             if (k == "frame") continue;
             ++actions;
             if (k == "key") {
-                if (!it->is_string() || (ev.key = eng::KeyFromName(it->get<std::string>())) == eng::Key::None)
-                    return fail("\"key\" must name a key such as \"S\"");
+                if (!it->is_string() ||
+                    (ev.key = eng::KeyFromName(it->get<std::string>())) == eng::Key::None)
+                    return fail(
+                        "\"key\" must name a key: a letter, a digit, Space, Enter, Backspace, "
+                        "Escape, Up, Down, Left or Right");
                 ev.kind = ScriptEvent::Kind::Key;
             } else if (k == "tap") {
-                if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > INT_MAX)
+                if (!it->is_number_integer() || it->get<long long>() < 1 ||
+                    it->get<long long>() > INT_MAX)
                     return fail("\"tap\" must be a container number from 1");
                 ev.kind = ScriptEvent::Kind::Tap;
                 ev.container = it->get<int>();
             } else if (k == "touch") {
-                if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+                if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
+                    !(*it)[1].is_number())
                     return fail("\"touch\" must be [x, y] in screen pixels");
                 ev.kind = ScriptEvent::Kind::Touch;
                 ev.point = {(*it)[0].get<float>(), (*it)[1].get<float>()};
             } else if (k == "button") {
-                if (!it->is_string() || it->get<std::string>().empty()) return fail("\"button\" must be a button's name");
+                if (!it->is_string() || it->get<std::string>().empty())
+                    return fail("\"button\" must be a button's name");
                 ev.kind = ScriptEvent::Kind::Button;
                 ev.button = it->get<std::string>();
             } else {
                 return fail("unknown key \"" + k + "\"");
             }
         }
-        if (actions != 1) return fail("needs exactly one of \"key\", \"tap\", \"touch\", \"button\"");
+        if (actions != 1)
+            return fail("needs exactly one of \"key\", \"tap\", \"touch\", \"button\"");
         events.push_back(ev);
     }
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
     return events;
 }
 
-std::optional<std::vector<std::vector<int>>> ParseDeal(const std::string& text, std::string& error) {
+std::optional<std::vector<std::vector<int>>> ParseDeal(const std::string& text,
+                                                       std::string& error) {
     std::vector<std::vector<int>> deal;
     size_t start = 0;
     while (true) {
         size_t end = text.find(';', start);
-        std::string field = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string field =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         std::vector<int> ids;
         if (!field.empty()) {
             size_t s = 0;
             while (true) {
                 size_t e = field.find(',', s);
-                std::string id = field.substr(s, e == std::string::npos ? std::string::npos : e - s);
+                std::string id =
+                    field.substr(s, e == std::string::npos ? std::string::npos : e - s);
                 errno = 0;
                 char* stop = nullptr;
                 long v = std::strtol(id.c_str(), &stop, 10);

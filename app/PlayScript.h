@@ -1,7 +1,9 @@
 #pragma once
 // Frame-stamped input for headless runs (QA scripts, level designers' replays). A script is
 // a JSON list of events, each with "frame" (1 is the first frame) and one action:
-//   {"frame": 10, "key": "S"}        key pressed in that frame, released in the next
+//   {"frame": 10, "key": "S"}        key pressed in that frame, released in the next: "A".."Z",
+//                                    "0".."9", "Space", "Enter", "Backspace", "Escape", "Up",
+//                                    "Down", "Left", "Right" (any case; eng::KeyFromName)
 //   {"frame": 20, "tap": 3}          a touch at the screen point of container 3 (from 1, board
 //                                    order) that begins in that frame and ends in the next
 //   {"frame": 30, "touch": [x, y]}   the same at screen pixels (lower-left origin)
@@ -26,7 +28,8 @@ struct ScriptEvent {
 
 /// Parses a script's text; on error returns nullopt and sets `error` to one line naming the
 /// event (by its index from 0) and what is wrong. Events come back sorted by frame (stable).
-std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text, std::string& error);
+std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text,
+                                                        std::string& error);
 
 /// Parses a --deal value: containers separated by ";", type ids by ","; an empty field is an
 /// empty container. On error returns nullopt and sets `error`.

@@ -1,6 +1,8 @@
 #pragma once
-// Supplies the vibrator of the device the game runs on. It hands out EmptyVibrator; a
-// platform with haptics installs a maker for iOSVibrator at start-up.
+// Supplies the vibrator of the device the game runs on: an iOSVibrator over the World's
+// haptics plugin when the build has haptics (deployment setting HAPTICS_SDK, see
+// platform/haptics/HapticsService.h), else EmptyVibrator, which is what the shipped settings
+// give. A maker installed with SetMaker takes precedence (tests).
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "framework/GlobalPlayerPrefKey.h"
 #include "framework/GlobalWord.h"
-#include "platform/attribution/AttributionSdk.h"
+#include "platform/attribution/AttributionService.h"
 #include "platform/core/Log.h"
 
 void ZKGameManager::Start() {

@@ -7,7 +7,7 @@ namespace {
 std::shared_ptr<eng::HapticsPlugin> CurrentPlugin() {
     if (eng::World::HasCurrent())
         return eng::World::Current().Service<eng::HapticsService>().SharedPlugin();
-    return std::make_shared<eng::RecordingHaptics>();
+    return std::make_shared<eng::NoHaptics>();
 }
 }  // namespace
 

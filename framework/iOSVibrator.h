@@ -8,7 +8,7 @@
 
 class iOSVibrator : public IVibrate {
 public:
-    /// Over the current World's haptics plugin (a recording one without a World).
+    /// Over the current World's haptics plugin (one that does nothing without a World).
     iOSVibrator();
     explicit iOSVibrator(std::shared_ptr<eng::HapticsPlugin> plugin);
 

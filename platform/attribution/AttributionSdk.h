@@ -1,24 +1,32 @@
 #pragma once
 // The install-attribution SDK as the game sees it: a client for the app's API key that can
-// connect. The engine ships a local implementation that only records what it was asked;
-// a store build can install the vendor's SDK behind the same two interfaces.
+// connect, and the answer to each connect. It follows the shape of every outside SDK
+// (docs/outside-sdks.md): this interface; LocalAttributionSdk, the stand-in; NoAttributionSdk
+// for builds without one; AttributionService, which picks one at start-up from the
+// deployment settings (ATTRIBUTION_SDK, ...).
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
+
+#include "platform/flow/EventStream.h"
 
 namespace eng {
 
-class World;
+/// The answer to one Connect.
+struct AttributionConnectResult {
+    bool connected = false;
+    std::string error;  ///< why not, when not connected; never holds the key
+};
 
 /// One attribution client (bound to one API key).
 class IAttributionClient {
 public:
     virtual ~IAttributionClient() = default;
-    /// Starts a session with the attribution service. Nothing is read back; a failure is
-    /// not observed by the game.
+    /// Starts a session with the attribution service. Returns at once; the answer comes on
+    /// OnConnectResult in a later frame, on the main thread. The game does not wait for it.
     virtual void Connect() = 0;
+    /// One value per Connect, in the order of the calls.
+    virtual EventStream<AttributionConnectResult>& OnConnectResult() = 0;
 };
 
 /// Entry point of the SDK.
@@ -30,47 +38,10 @@ public:
     virtual std::shared_ptr<IAttributionClient> GetClient(const std::string& apiKey) = 0;
 };
 
-/// A call the local SDK received.
-struct AttributionCall {
-    enum class Kind { GetClient, Connect };
-    Kind kind = Kind::GetClient;
-    int client = 0;      ///< number of the client (1 for the first key asked for)
-    std::string apiKey;  ///< the key the client is bound to; kept in memory only
-};
-
-/// Records every call, keeps one client per key and does nothing outside the process.
-class LocalAttributionSdk : public IAttributionSdk {
+/// A build without attribution: there is no client to connect.
+class NoAttributionSdk final : public IAttributionSdk {
 public:
-    std::shared_ptr<IAttributionClient> GetClient(const std::string& apiKey) override;
-
-    /// Every call so far, in order.
-    const std::vector<AttributionCall>& Calls() const { return calls_; }
-    /// How many Connect calls reached any client.
-    int ConnectCount() const;
-    /// The calls for reports: [{"call": "GetClient", "client": 1, "key": "set (32 characters)"},
-    /// {"call": "Connect", "client": 1}, ...]. Keys are described, never written out.
-    nlohmann::json Report() const;
-
-private:
-    class Client;
-    std::vector<AttributionCall> calls_;
-    std::vector<std::pair<std::string, std::shared_ptr<Client>>> clients_;
-};
-
-/// The World's attribution SDK (World::Service<AttributionService>()): the local recording
-/// one unless something installs another.
-class AttributionService {
-public:
-    explicit AttributionService(World& world);
-
-    IAttributionSdk& Sdk() { return *sdk_; }
-    /// Replaces the SDK (nullptr puts a fresh local one back).
-    void SetSdk(std::shared_ptr<IAttributionSdk> sdk);
-    /// The local SDK when that is the one installed, else nullptr (tests, headless report).
-    LocalAttributionSdk* Local() { return dynamic_cast<LocalAttributionSdk*>(sdk_.get()); }
-
-private:
-    std::shared_ptr<IAttributionSdk> sdk_;
+    std::shared_ptr<IAttributionClient> GetClient(const std::string&) override { return nullptr; }
 };
 
 }  // namespace eng

@@ -1,11 +1,9 @@
 #pragma once
 // The phone's haptics as the game reaches it: prepare the generators, three kinds of pulse,
-// release. A device backend implements it with the platform's haptics API; RecordingHaptics
-// is the local one, which only writes down what it was asked.
-
-#include <cstdint>
-#include <functional>
-#include <vector>
+// release. None answers anything the game waits for. It follows the shape of every outside
+// SDK (docs/outside-sdks.md): this interface; LocalHaptics, the stand-in; NoHaptics for
+// builds without haptics; HapticsService, which picks one at start-up from the deployment
+// settings (HAPTICS_SDK, ...). A device backend implements it with the platform's API.
 
 namespace eng {
 
@@ -24,35 +22,18 @@ public:
 
 enum class HapticCall { Prepare, Heavy, Medium, Selection, Release };
 
-/// "prepare", "heavy", "medium", "selection", "release".
+/// "prepare", "heavy", "medium", "selection", "release": the names in the call record and
+/// in HAPTICS_LOCAL_FAIL.
 const char* HapticCallName(HapticCall call);
 
-/// Records each call with the frame it came in; nothing leaves the process.
-class RecordingHaptics final : public HapticsPlugin {
+/// A build without haptics: every call does nothing.
+class NoHaptics final : public HapticsPlugin {
 public:
-    struct Entry {
-        HapticCall call;
-        int64_t frame;  ///< from the frame source, 0 without one
-    };
-
-    /// `frame` tells the current frame number (optional).
-    explicit RecordingHaptics(std::function<int64_t()> frame = {}) : frame_(std::move(frame)) {}
-
-    void Prepare() override { Add(HapticCall::Prepare); }
-    void HeavyImpact() override { Add(HapticCall::Heavy); }
-    void MediumImpact() override { Add(HapticCall::Medium); }
-    void SelectionChanged() override { Add(HapticCall::Selection); }
-    void Release() override { Add(HapticCall::Release); }
-
-    const std::vector<Entry>& Entries() const { return entries_; }
-    /// Just the calls, in order.
-    std::vector<HapticCall> Calls() const;
-    void Clear() { entries_.clear(); }
-
-private:
-    void Add(HapticCall c) { entries_.push_back({c, frame_ ? frame_() : 0}); }
-    std::function<int64_t()> frame_;
-    std::vector<Entry> entries_;
+    void Prepare() override {}
+    void HeavyImpact() override {}
+    void MediumImpact() override {}
+    void SelectionChanged() override {}
+    void Release() override {}
 };
 
 }  // namespace eng

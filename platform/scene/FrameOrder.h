@@ -11,16 +11,16 @@
 // Fixed step (FramePhase::FixedStep, every fixed step of 0.02 s, after component FixedUpdate):
 //   FixedTweens 100 · Physics 200 · FixedStreams 300
 // After update (FramePhase::AfterUpdate, once a frame, after every component Update):
-//   Streams 100 · ResourceLoads 150 · Continuations 200 · Tweens 300 · UiClicks 400
+//   Streams 100 · ResourceLoads 150 · SdkAnswers 160 · Continuations 200 · Tweens 300 ·
+//   UiClicks 400
 // Late (FramePhase::Late, after every component LateUpdate):
 //   UiLayout 1000 · OnScreenKeyRelease 2000
 // Render (FramePhase::Render):
 //   Renderer 100
 //
 // Where the coming services go:
-//   - Outside SDK stand-ins (ads, attribution, analytics) that deliver answers on a later
-//     frame: AfterUpdate 160–190, after resource loads and before Continuations, so a task
-//     awaiting an answer resumes in the frame the answer arrives (as a resource load does).
+//   - Outside SDKs (ads, analytics) deliver their answers through SdkAnswerQueue, at
+//     SdkAnswers; a service of theirs that needs a pass of its own takes AfterUpdate 170–190.
 //   - A service that steps many customers or starts tweens for them: AfterUpdate 210–290,
 //     after Continuations and before Tweens, so a tween it starts moves in the same frame.
 //   - An ad overlay that must draw above the game: Render 200 onward, after the Renderer.
@@ -55,6 +55,9 @@ inline constexpr FrameSlot Streams{FramePhase::AfterUpdate, 100};
 /// Completed asynchronous resource loads, before Continuations, so a sequence awaiting a
 /// load resumes in the frame the load completes.
 inline constexpr FrameSlot ResourceLoads{FramePhase::AfterUpdate, 150};
+/// Answers and events of the outside SDKs (SdkAnswerQueue), after resource loads and before
+/// Continuations, so a task awaiting an answer resumes in the frame the answer arrives.
+inline constexpr FrameSlot SdkAnswers{FramePhase::AfterUpdate, 160};
 /// Due async task continuations (Delay, NextFrame and what waits through the scheduler).
 inline constexpr FrameSlot Continuations{FramePhase::AfterUpdate, 200};
 /// Tweens in UpdateMode::Normal, after Continuations, so a tween that a resumed task

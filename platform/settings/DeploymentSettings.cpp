@@ -77,13 +77,13 @@ void ReportUnset([[maybe_unused]] std::string_view name, [[maybe_unused]] const 
 #endif
 }
 
-}  // namespace
-
-const std::string& DeploymentSettings::Get(std::string_view name, FormatCheck check) {
+const std::string& Lookup(std::string_view name, DeploymentSettings::FormatCheck check,
+                          bool optional) {
     SettingsState& s = State();
     if (auto it = s.values.find(name); it != s.values.end()) return it->second;
     std::string value;
     std::string why = "is not set";
+    bool unusable = false;  // set, but to nothing we can use
     if (IsSettingName(name)) {
         std::string env = "SP_" + std::string(name);
         const char* fromEnv = std::getenv(env.c_str());
@@ -92,22 +92,36 @@ const std::string& DeploymentSettings::Get(std::string_view name, FormatCheck ch
         } else {
             const nlohmann::json& file = SettingsFile(s);
             auto it = file.find(std::string(name));
-            if (it != file.end() && it->is_string())
+            if (it != file.end() && it->is_string()) {
                 value = it->get<std::string>();
-            else if (it != file.end())
+            } else if (it != file.end()) {
                 why = "is not a string in the settings file";
-            else if (!s.fileProblem.empty())
+                unusable = true;
+            } else if (!s.fileProblem.empty()) {
                 why = "is not set: " + s.fileProblem;
+            }
         }
         if (!value.empty() && check && !check(value)) {
             value.clear();
             why = "does not have the expected form";
+            unusable = true;
         }
     } else {
         why = "has a name that is not a setting name";
+        unusable = true;
     }
-    if (value.empty()) ReportUnset(name, why);
+    if (value.empty() && (!optional || unusable)) ReportUnset(name, why);
     return s.values.emplace(std::string(name), std::move(value)).first->second;
+}
+
+}  // namespace
+
+const std::string& DeploymentSettings::Get(std::string_view name, FormatCheck check) {
+    return Lookup(name, check, false);
+}
+
+const std::string& DeploymentSettings::GetOptional(std::string_view name, FormatCheck check) {
+    return Lookup(name, check, true);
 }
 
 void DeploymentSettings::Reload() {

@@ -12,7 +12,8 @@
 //   3. else empty.
 // A missing or broken settings file, or a value that is not a string, counts as not set. In
 // debug builds a setting that ends up empty (or fails its format check) is reported once
-// with one warning that names the setting and where it is looked for, never a value.
+// with one warning that names the setting and where it is looked for, never a value; an
+// optional setting (GetOptional) is reported only when it is set but unusable.
 // Main thread only.
 
 #include <string>
@@ -27,6 +28,9 @@ public:
 
     /// The value of `name` (see the lookup above), cached after the first read.
     static const std::string& Get(std::string_view name, FormatCheck check = nullptr);
+    /// As Get, for a setting that may well be absent (it has a default): not being set is no
+    /// warning. Read a name either through Get or through GetOptional, not both.
+    static const std::string& GetOptional(std::string_view name, FormatCheck check = nullptr);
     /// Forgets cached values and reports, so the next Get reads the environment and the file
     /// again (tests; after the content root changed).
     static void Reload();

@@ -2,7 +2,6 @@
 
 #include "FrameworkTestEnv.h"
 #include "framework/GlobalWord.h"
-#include "platform/attribution/AttributionSdk.h"
 #include "platform/core/Log.h"
 #include "platform/settings/DeploymentSettings.h"
 
@@ -98,26 +97,24 @@ TEST(GlobalWord, AttributionKeyForm) {
     EXPECT_FALSE(GlobalWord::IsAttributionApiKey("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-"));
 }
 
-TEST(LocalAttributionSdk, RecordsCallsKeepsOneClientPerKeyAndReportsNoKey) {
-    eng::LocalAttributionSdk sdk;
-    auto a = sdk.GetClient(kKey);
-    a->Connect();
-    auto again = sdk.GetClient(kKey);
-    EXPECT_EQ(a, again);
-    again->Connect();
-    sdk.GetClient("")->Connect();
-    EXPECT_EQ(sdk.ConnectCount(), 3);
-    ASSERT_EQ(sdk.Calls().size(), 6u);
-    EXPECT_EQ(sdk.Calls()[0].kind, eng::AttributionCall::Kind::GetClient);
-    EXPECT_EQ(sdk.Calls()[0].apiKey, kKey);
-    EXPECT_EQ(sdk.Calls()[5].client, 2);
-    nlohmann::json report = sdk.Report();
-    EXPECT_EQ(
-        report[0],
-        nlohmann::json({{"call", "GetClient"}, {"client", 1}, {"key", "set (32 characters)"}}));
-    EXPECT_EQ(report[1], nlohmann::json({{"call", "Connect"}, {"client", 1}}));
-    EXPECT_EQ(report[4]["key"], "not set");
-    EXPECT_EQ(report.dump().find(kKey), std::string::npos);
+TEST_F(DeploymentSettingsTest, OptionalSettingsAreQuietWhenAbsentAndReportedWhenUnusable) {
+    ScopedEnv absent("SP_HAPTICS_LOCAL_FAIL", nullptr);
+    ScopedEnv bad("SP_HAPTICS_LOCAL_ANSWER_FRAMES", "soon");
+    auto isWord = [](std::string_view v) {
+        return v.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
+    };
+    auto isNumber = [](std::string_view v) {
+        return v.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    eng::LogCapture capture;
+    EXPECT_EQ(DeploymentSettings::GetOptional("HAPTICS_LOCAL_FAIL", isWord), "");
+    EXPECT_EQ(DeploymentSettings::GetOptional("HAPTICS_LOCAL_ANSWER_FRAMES", isNumber), "");
+    EXPECT_EQ(DeploymentSettings::GetOptional("HAPTICS_LOCAL_ANSWER_FRAMES", isNumber), "");
+#ifndef NDEBUG
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_NE(capture.Entries()[0].text.find("HAPTICS_LOCAL_ANSWER_FRAMES"), std::string::npos);
+    EXPECT_EQ(capture.Entries()[0].text.find("soon"), std::string::npos);
+#endif
 }
 
 }  // namespace

@@ -8,26 +8,12 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/ScopedEnv.h"
+
 namespace frameworktest {
 
 /// Sets (or clears, for nullptr) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (old) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
+using ScopedEnv = testsupport::ScopedEnv;
 
 /// A fresh folder under the temp directory, removed with the object.
 class ScratchDir {

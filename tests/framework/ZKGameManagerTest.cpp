@@ -11,11 +11,11 @@
 #include "framework/GlobalSceneName.h"
 #include "framework/ZKDebug.h"
 #include "framework/ZKGameManager.h"
-#include "tests/support/RunSelf.h"
-#include "platform/attribution/AttributionSdk.h"
+#include "platform/attribution/AttributionService.h"
 #include "platform/backends/headless/HeadlessDriver.h"
+#include "platform/sdk/SdkCallRecord.h"
 #include "platform/settings/DeploymentSettings.h"
-
+#include "tests/support/RunSelf.h"
 
 using frameworktest::ScopedEnv;
 using frameworktest::ScratchDir;
@@ -76,13 +76,13 @@ TEST_F(ZKGameManagerTest, AttributionConnectsAtStartAndOnEveryReturnFromTheBackg
         EXPECT_EQ(Sdk().ConnectCount(), 2 + round);  // at once, no frame needed
         driver.Step();
     }
-    const auto& calls = Sdk().Calls();
+    const auto calls = world.Service<eng::SdkCallRecord>().CallsOf("attribution");
     ASSERT_EQ(calls.size(), 6u);
     for (size_t i = 0; i < calls.size(); ++i) {
-        EXPECT_EQ(calls[i].kind, i % 2 ? eng::AttributionCall::Kind::Connect
-                                       : eng::AttributionCall::Kind::GetClient);
-        EXPECT_EQ(calls[i].apiKey, kKey);
+        EXPECT_EQ(calls[i].call, i % 2 ? "Connect" : "GetClient");
+        EXPECT_EQ(calls[i].detail["client"], 1);  // one client for the one key
     }
+    EXPECT_EQ(Sdk().ClientKey(1), kKey);
 }
 
 TEST_F(ZKGameManagerTest, AMissingKeyStillConnectsAndIsReportedOnce) {
@@ -93,7 +93,7 @@ TEST_F(ZKGameManagerTest, AMissingKeyStillConnectsAndIsReportedOnce) {
     world.SetApplicationPaused(true);
     world.SetApplicationPaused(false);
     EXPECT_EQ(Sdk().ConnectCount(), 2);
-    EXPECT_EQ(Sdk().Calls()[0].apiKey, "");
+    EXPECT_EQ(Sdk().ClientKey(1), "");
 #ifndef NDEBUG
     int reports = 0;
     for (auto& e : capture.Entries())

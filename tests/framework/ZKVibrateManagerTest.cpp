@@ -5,11 +5,28 @@
 #include "framework/iOSVibrator.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/haptics/HapticsService.h"
+#include "platform/sdk/SdkCallRecord.h"
+#include "tests/support/ScopedEnv.h"
 
 using namespace eng;
 using Calls = std::vector<HapticCall>;
 
 namespace {
+
+/// A haptics plugin that only notes what it was asked, at once.
+class CallLog final : public HapticsPlugin {
+public:
+    void Prepare() override { calls_.push_back(HapticCall::Prepare); }
+    void HeavyImpact() override { calls_.push_back(HapticCall::Heavy); }
+    void MediumImpact() override { calls_.push_back(HapticCall::Medium); }
+    void SelectionChanged() override { calls_.push_back(HapticCall::Selection); }
+    void Release() override { calls_.push_back(HapticCall::Release); }
+    const std::vector<HapticCall>& Calls() const { return calls_; }
+    void Clear() { calls_.clear(); }
+
+private:
+    std::vector<HapticCall> calls_;
+};
 
 /// Makes the factory hand out iOSVibrators over one recording plugin, and counts them.
 class VibrateManagerTest : public ::testing::Test {
@@ -24,7 +41,7 @@ protected:
 
     World world_;
     headless::HeadlessDriver driver_{world_};
-    std::shared_ptr<RecordingHaptics> haptics_ = std::make_shared<RecordingHaptics>();
+    std::shared_ptr<CallLog> haptics_ = std::make_shared<CallLog>();
     int made_ = 0;
     ZKVibrateManager* manager_ = world_.CreateNode("Vibrate")->AddComponent<ZKVibrateManager>();
 };
@@ -61,17 +78,38 @@ TEST_F(VibrateManagerTest, AManagerThatNeverVibratedReleasesNothing) {
 }
 
 TEST(VibratorFactory, HandsOutAnInitializedEmptyVibratorByDefault) {
-    World world;  // nothing reaches the World's haptics
+    testsupport::ScopedEnv shipped("SP_HAPTICS_SDK", nullptr);  // the shipped settings: no haptics
+    World world;
     auto v = VibratorFactory::GetVibrator();
     ASSERT_NE(v, nullptr);
     EXPECT_NE(dynamic_cast<EmptyVibrator*>(v.get()), nullptr);
     v->Vibrate(VibrateType::Heavy);
     v->Release();
-    EXPECT_TRUE(world.Service<HapticsService>().Recording()->Entries().empty());
+    EXPECT_EQ(world.Service<HapticsService>().Implementation(), "none");
+    EXPECT_TRUE(world.Service<SdkCallRecord>().CallsOf("haptics").empty());
+}
+
+TEST(VibratorFactory, WithHapticsInTheSettingsTheManagerPulsesThroughTheWorldsPlugin) {
+    testsupport::ScopedEnv local("SP_HAPTICS_SDK", "local");
+    World world;
+    headless::HeadlessDriver driver(world);
+    auto* manager = world.CreateNode("Vibrate")->AddComponent<ZKVibrateManager>();
+    driver.Run(2);
+    manager->Vibrate(VibrateType::Medium);
+    EXPECT_NE(dynamic_cast<iOSVibrator*>(&manager->Vibrator()), nullptr);
+    ASSERT_NE(world.Service<HapticsService>().Local(), nullptr);
+    auto calls = world.Service<SdkCallRecord>().CallsOf("haptics");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].call, "prepare");
+    EXPECT_EQ(calls[1].call, "medium");
+    EXPECT_EQ(calls[1].outcome, SdkOutcome::Pending);  // the device answers in a later frame
+    driver.Step();
+    EXPECT_EQ(world.Service<SdkCallRecord>().CallsOf("haptics")[1].outcome, SdkOutcome::Succeeded);
+    EXPECT_TRUE(world.Service<HapticsService>().Local()->Ready());
 }
 
 TEST(iOSVibrator, MapsEachTypeToItsPulseAndAnyOtherValueToTheSelectionTick) {
-    auto haptics = std::make_shared<RecordingHaptics>();
+    auto haptics = std::make_shared<CallLog>();
     iOSVibrator v(haptics);
     for (auto [type, call] : {std::pair{VibrateType::Heavy, HapticCall::Heavy},
                               {VibrateType::Medium, HapticCall::Medium},
@@ -84,15 +122,16 @@ TEST(iOSVibrator, MapsEachTypeToItsPulseAndAnyOtherValueToTheSelectionTick) {
 }
 
 TEST(iOSVibrator, UsesTheWorldsHapticsAndRecordsTheFrame) {
+    testsupport::ScopedEnv local("SP_HAPTICS_SDK", "local");
     World world;
     headless::HeadlessDriver driver(world);
     driver.Run(3);
     iOSVibrator v;
     v.Initialize();
     v.Vibrate(VibrateType::Heavy);
-    auto& entries = world.Service<HapticsService>().Recording()->Entries();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[1].call, HapticCall::Heavy);
-    EXPECT_EQ(entries[1].frame, 3);
-    EXPECT_STREQ(HapticCallName(entries[1].call), "heavy");
+    auto calls = world.Service<SdkCallRecord>().CallsOf("haptics");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].call, "heavy");
+    EXPECT_EQ(calls[1].frame, 3);
+    EXPECT_STREQ(HapticCallName(HapticCall::Heavy), "heavy");
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/backends/gles/GlfwInput.h"
 #include "platform/scene/World.h"
 
 // Mesa, X11 and the GL loader keep a few allocations for the life of the process; they are
@@ -21,27 +22,6 @@ namespace {
 std::string g_lastError;
 void OnGlfwError(int, const char* description) {
     g_lastError = description ? description : "unknown error";
-}
-
-int KeyCode(int glfwKey) {
-    switch (glfwKey) {
-        case GLFW_KEY_S:
-            return 'S';
-        case GLFW_KEY_R:
-            return 'R';
-        case GLFW_KEY_A:
-            return 'A';
-        case GLFW_KEY_O:
-            return 'O';
-        case GLFW_KEY_M:
-            return 'M';
-        case GLFW_KEY_SPACE:
-            return ' ';
-        case GLFW_KEY_ESCAPE:
-            return 27;
-        default:
-            return 0;
-    }
 }
 
 }  // namespace
@@ -136,52 +116,25 @@ void GlesWindow::ApplySize() {
 
 void GlesWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
     auto* self = static_cast<GlesWindow*>(glfwGetWindowUserPointer(w));
-    int code = KeyCode(key);
-    if (!self || !self->world_ || code == 0 || action == GLFW_REPEAT) return;
-    auto& keys = self->world_->Device().keysHeld;
-    auto it = std::find(keys.begin(), keys.end(), code);
-    if (action == GLFW_PRESS && it == keys.end()) keys.push_back(code);
-    if (action == GLFW_RELEASE && it != keys.end()) keys.erase(it);
+    if (self && self->world_) FeedGlfwKey(self->world_->Device(), key, action);
 }
 
 void GlesWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
     auto* self = static_cast<GlesWindow*>(glfwGetWindowUserPointer(w));
-    if (!self || !self->world_ || button != GLFW_MOUSE_BUTTON_LEFT) return;
+    if (!self || !self->world_) return;
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
-    OnCursor(w, x, y);
-    InputDevice& d = self->world_->Device();
-    bool down = action == GLFW_PRESS;
-    if (self->world_->GetInput().Mode() == InputMode::Device) {
-        auto& t = d.touches;
-        t.erase(std::remove_if(t.begin(), t.end(), [](const Touch& k) { return k.fingerId == 0; }),
-                t.end());
-        t.push_back({0, d.pointer, down ? TouchPhase::Began : TouchPhase::Ended});
-    } else {
-        if (down && !d.mouseButton0) d.mouseButton0Presses++;
-        d.mouseButton0 = down;
-    }
-    self->mouseDown_ = down;
+    OnCursor(w, x, y);  // the press lands where the cursor is now
+    FeedGlfwMouseButton(self->world_->Device(), button, action);
 }
 
 void GlesWindow::OnCursor(GLFWwindow* w, double x, double y) {
     auto* self = static_cast<GlesWindow*>(glfwGetWindowUserPointer(w));
     if (!self || !self->world_) return;
-    // Window coordinates (top-left origin) to framebuffer pixels (lower-left origin).
     int ww = 1, wh = 1, fw = 1, fh = 1;
     glfwGetWindowSize(w, &ww, &wh);
     glfwGetFramebufferSize(w, &fw, &fh);
-    float sx = ww > 0 ? static_cast<float>(fw) / static_cast<float>(ww) : 1.0f;
-    float sy = wh > 0 ? static_cast<float>(fh) / static_cast<float>(wh) : 1.0f;
-    InputDevice& d = self->world_->Device();
-    d.pointer =
-        Vec2(static_cast<float>(x) * sx, static_cast<float>(fh) - static_cast<float>(y) * sy);
-    if (self->mouseDown_ && self->world_->GetInput().Mode() == InputMode::Device)
-        for (Touch& t : d.touches)
-            if (t.fingerId == 0 && t.phase != TouchPhase::Ended) {
-                t.position = d.pointer;
-                if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
-            }
+    self->world_->Device().pointer = FramebufferPoint(x, y, ww, wh, fw, fh);
 }
 
 void GlesWindow::OnFramebuffer(GLFWwindow* w, int, int) {

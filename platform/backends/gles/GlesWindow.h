@@ -2,9 +2,10 @@
 // The desktop window: a GLFW window with an OpenGL ES 3.0 context, feeding a World's input.
 //
 // While connected to a World (Connect):
-//  - mouse button 0 is the touch in desktop mode (pointer in framebuffer pixels, lower-left
-//    origin); in device mode it drives touch 0 (Began, Moved, Ended);
-//  - keys S, R, A, O, M, Space and Escape are held in InputDevice::keysHeld while down;
+//  - the left mouse button is mouse button 0 (pointer in framebuffer pixels, lower-left
+//    origin), which eng::Input also makes touch 0 (GLFW has no touches);
+//  - every eng::Key (letters, digits, arrows, Space, Enter, Backspace, Escape) is fed while
+//    down (the mapping of GLFW's codes is GlfwInput.h);
 //  - the framebuffer size is the World's Screen size (canvas scaler and camera follow it);
 //  - losing focus or being iconified calls World::SetApplicationPaused(true); getting both
 //    back calls it with false.
@@ -62,7 +63,6 @@ private:
     GLFWwindow* window_ = nullptr;
     World* world_ = nullptr;
     bool focused_ = true, iconified_ = false;
-    bool mouseDown_ = false;
 };
 
 }  // namespace eng::gles

@@ -3,12 +3,16 @@
 // input. Tests, CI, bots, benchmarks and the app's --headless mode all run through it.
 //
 // Injected input takes effect in the next Step (the World latches it at step 3 of the frame):
-//   PressKey(k)     key down in the next frame, up in the one after
+//   PressKey(k)     key down in the next frame, up in the one after (any eng::Key)
 //   Tap(p)          touch/mouse begins at p in the next frame and ends in the one after; a
 //                   tap in the frame right after another is a fresh press (no release between)
 //   SetMouse(...)   raw button state and pointer, held until changed
+//   BeginTouch / MoveTouch / EndTouch / CancelTouch   one finger's touch events (several
+//                   fingers at once), fed as a backend would (see eng::Input for the phases)
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/scene/World.h"
@@ -33,10 +37,14 @@ public:
     /// A tap at a screen point (pixels, lower-left origin).
     void Tap(Vec2 screenPoint);
     void SetMouse(bool button0Held, Vec2 pointer);
-    /// Adds a touch in phase Began for the next frame (device mode); it stays stationary
-    /// until EndTouch.
+    /// A finger (id 0 or more) touches down at p; it stays down, Stationary, until moved or
+    /// ended.
     void BeginTouch(int fingerId, Vec2 p);
+    /// The finger moves to p.
+    void MoveTouch(int fingerId, Vec2 p);
+    /// The finger lifts / its touch is cancelled, where it last was.
     void EndTouch(int fingerId);
+    void CancelTouch(int fingerId);
 
     /// Runs one frame.
     void Step();
@@ -57,8 +65,11 @@ private:
         enum Kind { KeyUp, MouseUp, TouchEnd } kind;
         int value;
     };
+    void FeedTouch(int fingerId, TouchPhase phase, std::optional<Vec2> p);
+
     World& world_;
     double dt_;
+    std::map<int, Vec2> touchPositions_;  // where each finger was last fed
     std::vector<Pending> releaseNextFrame_;
     std::vector<Pending> releaseAfterNext_;
 };

@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include "app/PlayScript.h"
+
+TEST(PlayScript, KeysAreNamedAsTheEngineNamesThem) {
+    std::string error;
+    auto events = ParsePlayScript(
+        R"([{"frame": 3, "key": "Enter"}, {"frame": 1, "key": "S"}, {"frame": 2, "key": "left"},
+            {"frame": 2, "key": "9"}])",
+        error);
+    ASSERT_TRUE(events) << error;
+    std::vector<eng::Key> keys;
+    for (const auto& e : *events) keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<eng::Key>{eng::Key::S, eng::Key::Left, eng::Key::Digit9,
+                                           eng::Key::Enter}));
+
+    for (const char* bad : {R"([{"frame": 1, "key": "F1"}])", R"([{"frame": 1, "key": 65}])"}) {
+        EXPECT_FALSE(ParsePlayScript(bad, error)) << bad;
+        EXPECT_NE(error.find("input event 0: \"key\" must name a key"), std::string::npos) << error;
+    }
+}
