@@ -13,7 +13,7 @@
 #include "platform/backends/gles/RenderTarget.h"
 #endif
 #ifdef SP_HAVE_OPENAL
-#include "platform/backends/gles/OpenAlAudioDevice.h"
+#include "platform/backends/openal/OpenAlAudioDevice.h"
 #endif
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SoundClip.h"
-#include "platform/backends/gles/OpenAlAudioDevice.h"
+#include "platform/backends/openal/OpenAlAudioDevice.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 
 using namespace eng;
