@@ -17,7 +17,6 @@
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/RenderTarget.h"
 #include "platform/backends/gles/ShaderMaterial.h"
-#include "platform/backends/gles/XvfbServer.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/physics/DebugDraw.h"
 #include "platform/render/Camera.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ class RenderSmoke : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);  // what WebGL2 has, not Mesa's 3.2
-        xvfb_ = new eng::gles::XvfbServer();
+        xvfb_ = new testsupport::XvfbServer();
         if (!xvfb_->Running()) return;
         std::string error;
         eng::gles::GlesWindow::Options o;
@@ -94,13 +94,13 @@ protected:
         return s ? *s : std::vector<ScriptEvent>{};
     }
 
-    static eng::gles::XvfbServer* xvfb_;
+    static testsupport::XvfbServer* xvfb_;
     static eng::gles::GlesWindow* window_;
     static std::string openError_;
     eng::ResourceStore store_{SP_SOURCE_DIR "/content"};
     int drawCalls_ = 0;
 };
-eng::gles::XvfbServer* RenderSmoke::xvfb_ = nullptr;
+testsupport::XvfbServer* RenderSmoke::xvfb_ = nullptr;
 eng::gles::GlesWindow* RenderSmoke::window_ = nullptr;
 std::string RenderSmoke::openError_;
 
