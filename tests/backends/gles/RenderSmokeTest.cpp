@@ -17,6 +17,7 @@
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/RenderTarget.h"
 #include "platform/backends/gles/ShaderMaterial.h"
+#include "platform/backends/gles/WindowLoop.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/physics/DebugDraw.h"
 #include "platform/render/Camera.h"
@@ -136,6 +137,36 @@ TEST_F(RenderSmoke, LevelAfterStartShowsTheBackgroundJarsAndCandiesOfManyColours
     EXPECT_GE(candies, 30) << "most slots of the twelve full jars show a candy";
     EXPECT_GE(kinds.size(), 3u) << "candies of at least three distinct colours";
     EXPECT_LE(drawCalls_, 40) << "one draw call per mesh kind and material batch";
+}
+
+// The window's frame step: each Step ticks the World once and draws it into the window at the
+// window's size; once the window is asked to close, Step says stop and ticks nothing.
+TEST_F(RenderSmoke, AWindowStepTicksOnceDrawsAndStopsWhenTheWindowCloses) {
+    HeadlessSession s(store_, 3);
+    eng::World& world = s.World();
+    eng::gles::Renderer renderer(store_);
+    ASSERT_TRUE(renderer.Ok()) << renderer.Error();
+    {
+        eng::gles::WindowLoop loop(*window_, world, renderer);
+        int w = 0, h = 0;
+        window_->FramebufferSize(w, h);
+        EXPECT_EQ(world.GetScreen().width, w);  // the window feeds the World its size
+        EXPECT_EQ(world.GetScreen().height, h);
+        s.Load("Ingame");
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(loop.Step());
+            EXPECT_EQ(loop.Frames(), i);
+            EXPECT_EQ(world.GetTime().frameCount, i);
+        }
+        EXPECT_GT(renderer.Stats().drawCalls, 1);  // the level, drawn by the loop's hook
+        EXPECT_LE(world.GetTime().unscaledDeltaTime, eng::FrameClock::kMaxFrameSeconds);
+        window_->SetShouldClose(true);
+        EXPECT_FALSE(loop.Step());
+        EXPECT_EQ(world.GetTime().frameCount, 3);
+        window_->SetShouldClose(false);
+    }
+    s.Step();  // the loop is gone: the World ticks on its own and the renderer is not asked
+    EXPECT_EQ(world.GetTime().frameCount, 4);
 }
 
 TEST_F(RenderSmoke, ScriptedClearShowsTheClearPopup) {
