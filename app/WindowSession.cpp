@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/LoadErrorCard.h"
+
 #ifdef SP_HAVE_OPENAL
 #include "platform/backends/openal/OpenAlAudioDevice.h"
 #endif
@@ -31,18 +33,19 @@ WindowSession::WindowSession(const CommandLine& cl, eng::ResourceStore& store, c
     renderer_ = std::make_unique<eng::gles::Renderer>(store);
     if (!renderer_->Ok()) throw SessionError("renderer: " + renderer_->Error());
     loop_ = std::make_unique<eng::gles::WindowLoop>(*window_, world, *renderer_);
-    session_->Load(cl.scene);
+    // A level that does not load keeps the window open on an error card.
+    ShowingLoadErrors(world, [&] { session_->Load(cl.scene); });
 }
 
 WindowSession::~WindowSession() = default;
 
 bool WindowSession::Step() {
     if (finished_) return false;
-    if ((cl_.frames && loop_->Frames() >= *cl_.frames) || !loop_->Step()) {
-        Finish();
-        return false;
-    }
-    return true;
+    bool goOn = !cl_.frames || loop_->Frames() < *cl_.frames;
+    // A reload that fails in this frame's tick shows the card; the next frame draws it.
+    if (goOn) ShowingLoadErrors(session_->World(), [&] { goOn = loop_->Step(); });
+    if (!goOn) Finish();
+    return goOn;
 }
 
 void WindowSession::Finish() {

@@ -16,9 +16,11 @@
 
 class WindowSession {
 public:
-    /// Opens the window, the renderer and the sound, and loads the command line's scene.
-    /// Returns nullptr with `noDisplay` set to one line when there is no display or no GLES
-    /// 3.0; throws SessionError (or eng::SceneLoadError) when the game cannot start.
+    /// Opens the window, the renderer and the sound, and loads the command line's scene; a
+    /// scene that does not load (then or on any later load) shows the error card of
+    /// LoadErrorCard.h and the window stays open. Returns nullptr with `noDisplay` set to one
+    /// line when there is no display or no GLES 3.0; throws SessionError when the renderer
+    /// cannot start.
     static std::unique_ptr<WindowSession> Open(const CommandLine& cl, eng::ResourceStore& store,
                                                const RunInputs& in, std::string& noDisplay);
     ~WindowSession();

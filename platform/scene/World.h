@@ -38,6 +38,9 @@ namespace eng {
 class SceneLoadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    /// The scene whose load failed; the World fills it in when the loader did not, so a
+    /// failure of a load requested frames earlier still says what to load again.
+    std::string sceneName;
 };
 
 enum class FramePhase { FixedStep, AfterUpdate, Late, Render };

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/HeadlessSession.h"
+#include "app/LoadErrorCard.h"
 #include "app/PlayScript.h"
 #include "board/InGameRootView.h"
 #include "board/PieceContainerView.h"
@@ -19,6 +20,7 @@
 #include "platform/backends/gles/ShaderMaterial.h"
 #include "platform/backends/gles/WindowLoop.h"
 #include "platform/backends/headless/HeadlessDriver.h"
+#include "platform/core/Log.h"
 #include "platform/physics/DebugDraw.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiService.h"
 #include "tests/support/XvfbServer.h"
 
 namespace {
@@ -65,14 +68,14 @@ protected:
 
     /// Plays `script` to `frames` and renders the last frame.
     std::vector<uint8_t> Render(HeadlessSession& s, const std::vector<ScriptEvent>& script,
-                                int frames, const char* png) {
+                                int frames, const char* png, bool load = true) {
         s.Driver().SetScreenSize(kW, kH);
         eng::gles::Renderer renderer(store_);
         EXPECT_TRUE(renderer.Ok()) << renderer.Error();
         eng::gles::RenderTarget target(kW, kH);
         EXPECT_TRUE(target.Valid());
         s.World().AddFrameHook(eng::FramePhase::Render, 100, [&] { renderer.Observe(s.World()); });
-        s.Load("Ingame");
+        if (load) s.Load("Ingame");
         s.Play(script, frames);
         target.Bind();
         renderer.Render(s.World(), kW, kH);
@@ -167,6 +170,34 @@ TEST_F(RenderSmoke, AWindowStepTicksOnceDrawsAndStopsWhenTheWindowCloses) {
     }
     s.Step();  // the loop is gone: the World ticks on its own and the renderer is not asked
     EXPECT_EQ(world.GetTime().frameCount, 4);
+}
+
+// The card of a level that did not load is drawn: a cream panel with a green Reload button
+// over the dimmed background, and dark message text on the panel.
+TEST_F(RenderSmoke, ALevelThatDoesNotLoadShowsTheErrorCard) {
+    HeadlessSession s(store_, 3);
+    eng::LogCapture quiet;
+    s.Driver().SetScreenSize(kW, kH);
+    ASSERT_FALSE(ShowingLoadErrors(s.World(), [&] { s.Load("NoSuchScene"); }));
+    auto px = Render(s, {}, 2, "smoke-load-error.png", /*load=*/false);
+    auto* reload = s.World().Service<eng::UiService>().FindButton("Reload");
+    ASSERT_NE(reload, nullptr);
+    Rgb button = At(px, eng::UiService::ScreenCenter(*reload).value() + eng::Vec2(-90, 0));
+    EXPECT_LT(button.Distance({0.22f, 0.75f, 0.32f}), 0.08f);
+    eng::Rect2D panel =
+        s.World().ActiveScene().Find("Panel")->GetComponent<eng::UiRect>()->ScreenRect();
+    Rgb cream = At(px, {panel.x + 20, panel.y + panel.height / 2});
+    EXPECT_LT(cream.Distance({1, 0.97f, 0.9f}), 0.05f);
+    // Some message glyph darkens the text block.
+    eng::Rect2D text =
+        s.World().ActiveScene().Find("Message")->GetComponent<eng::UiRect>()->ScreenRect();
+    float darkest = 1;
+    for (float y = text.y; y < text.y + text.height; y += 1)
+        for (float x = text.x; x < text.x + text.width; x += 1) {
+            Rgb p = At(px, {x, y});
+            darkest = std::min(darkest, (p.r + p.g + p.b) / 3);
+        }
+    EXPECT_LT(darkest, 0.5f);
 }
 
 TEST_F(RenderSmoke, ScriptedClearShowsTheClearPopup) {
