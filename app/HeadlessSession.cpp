@@ -1,6 +1,7 @@
 #include "app/HeadlessSession.h"
 
 #include "app/KeyButton.h"
+#include "app/LoadErrorCard.h"
 #include "app/SampleComponents.h"
 #include "board/BoardTypes.h"
 #include "board/InGameRootView.h"
@@ -43,7 +44,11 @@ HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64
               : " (from the system; --seed " + std::to_string(seed_) + " replays this deal)"));
     eng::InstallSceneFiles(*world_, store);
     recorder_ = std::make_unique<PlayRecorder>(*world_);
-    if (deal_) world_->AddSceneLoadedListener([this](eng::Scene&) { ApplyDeal(); });
+    // The error card of a level that did not load has no board to deal to.
+    if (deal_)
+        world_->AddSceneLoadedListener([this](eng::Scene& scene) {
+            if (scene.Name() != LoadErrorCard::kSceneName) ApplyDeal();
+        });
 }
 
 HeadlessSession::~HeadlessSession() {

@@ -6,14 +6,11 @@
 #include "app/HeadlessSession.h"
 
 #ifdef SP_HAVE_GLES
-#include <chrono>
-
+#include "app/WindowSession.h"
 #include "platform/backends/gles/GlesRenderer.h"
 #include "platform/backends/gles/GlesWindow.h"
+#include "platform/backends/gles/MainLoop.h"
 #include "platform/backends/gles/RenderTarget.h"
-#endif
-#ifdef SP_HAVE_OPENAL
-#include "platform/backends/gles/OpenAlAudioDevice.h"
 #endif
 
 namespace {
@@ -62,7 +59,7 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
                          : (in.script.empty() ? 0 : in.script.back().frame) + kScreenshotTailFrames;
     eng::World& world = session.World();
     std::vector<uint8_t> pixels;
-    world.AddFrameHook(eng::FramePhase::Render, 100, [&] {
+    world.AddFrameHook(eng::frame_order::Renderer, [&] {
         renderer.Observe(world);
         if (world.GetTime().frameCount != last) return;
         target.Bind();
@@ -86,54 +83,12 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
 
 int RunInteractive(const CommandLine& cl, eng::ResourceStore& store, RunInputs& in) {
     std::string error;
-    eng::gles::GlesWindow::Options options;
-    options.width = cl.width;
-    options.height = cl.height;
-    auto window = eng::gles::GlesWindow::Open(options, error);
-    if (!window) {
+    auto game = WindowSession::Open(cl, store, in, error);
+    if (!game) {
         NoDisplay(error);
         return 1;
     }
-    HeadlessSession session(store, cl.seed, in.deal);
-    eng::World& world = session.World();
-#ifdef SP_HAVE_OPENAL
-    // Sound through the default device; a machine without one plays silently.
-    eng::openal::InstallAudio(world);
-#endif
-    window->Connect(&world);
-    eng::gles::Renderer renderer(store);
-    if (!renderer.Ok()) throw SessionError("renderer: " + renderer.Error());
-    world.AddFrameHook(eng::FramePhase::Render, 100, [&] {
-        renderer.Observe(world);
-        int w = 0, h = 0;
-        window->FramebufferSize(w, h);
-        if (w <= 0 || h <= 0) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        renderer.Render(world, w, h);
-    });
-    session.Load(cl.scene);
-    std::printf("Sort Puzzle on %s. Keys: S start, R restart, A O M dev keys.\n",
-                window->Describe().c_str());
-    using Clock = std::chrono::steady_clock;
-    auto previous = Clock::now();
-    int frames = 0;
-    while (!window->ShouldClose() && (!cl.frames || frames < *cl.frames)) {
-        window->PollEvents();
-        if (window->Iconified()) {
-            window->WaitEvents(0.25);
-            previous = Clock::now();
-            continue;
-        }
-        auto now = Clock::now();
-        // Real time, but a stall (a dragged window, a debugger) counts as at most 0.1 s.
-        double dt = std::min(std::chrono::duration<double>(now - previous).count(), 0.1);
-        previous = now;
-        world.Tick(dt);
-        window->SwapBuffers();
-        ++frames;
-    }
-    window->Connect(nullptr);
-    WriteReport(cl, session);
+    eng::gles::RunMainLoop([&game] { return game->Step(); });
     return 0;
 }
 

@@ -8,6 +8,14 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/WindowRun.h"
+#include "platform/storage/FilePrefsStorage.h"
+#include "platform/storage/PrefsStore.h"
+
+namespace {
+// Names the player's data folder ($XDG_DATA_HOME/sortpuzzle, ~/.local/share/sortpuzzle), where
+// the stage number is kept between launches.
+constexpr const char* kAppName = "sortpuzzle";
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -20,5 +28,6 @@ int main(int argc, char** argv) {
         std::printf("%s\n", CommandLineUsage());
         return 0;
     }
+    eng::PrefsStore::UseDefault(eng::FilePrefsStorage::ForApp(kAppName));
     return cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
 }

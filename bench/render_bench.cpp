@@ -15,8 +15,8 @@
 #include "platform/backends/gles/GlesRenderer.h"
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/RenderTarget.h"
-#include "platform/backends/gles/XvfbServer.h"
 #include "platform/scene/SceneNode.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ constexpr int kW = 540, kH = 960;
 // One display and context for the whole process: GLFW stays connected to the display until
 // the process ends, so neither may go away between the benchmark's runs.
 struct Context {
-    std::unique_ptr<eng::gles::XvfbServer> xvfb;
+    std::unique_ptr<testsupport::XvfbServer> xvfb;
     std::unique_ptr<eng::gles::GlesWindow> window;
     std::string error;
     Context() {
         setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
-        if (!std::getenv("DISPLAY")) xvfb = std::make_unique<eng::gles::XvfbServer>();
+        if (!std::getenv("DISPLAY")) xvfb = std::make_unique<testsupport::XvfbServer>();
         eng::gles::GlesWindow::Options o;
         o.width = o.height = 16;
         o.visible = false;

@@ -365,7 +365,7 @@ void World::ReplaceActiveScene(const std::string& name) {
             w.buildTarget_ = nullptr;
         }
     };
-    {
+    try {
         BuildScope scope(*this, next.get());
         if (auto b = builders_.find(name); b != builders_.end()) {
             b->second(*this, *next);
@@ -374,6 +374,9 @@ void World::ReplaceActiveScene(const std::string& name) {
         } else {
             throw SceneLoadError("scene \"" + name + "\": no builder registered and no scene loader installed");
         }
+    } catch (SceneLoadError& e) {
+        if (e.sceneName.empty()) e.sceneName = name;
+        throw;
     }
     DestroyScene(*active_);
     SweepComponents();

@@ -41,6 +41,9 @@ namespace eng {
 class SceneLoadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    /// The scene whose load failed; the World fills it in when the loader did not, so a
+    /// failure of a load requested frames earlier still says what to load again.
+    std::string sceneName;
 };
 
 /// Progress of an asynchronous scene load.

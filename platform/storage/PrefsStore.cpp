@@ -1,21 +1,12 @@
 #include "platform/storage/PrefsStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/storage/FilePrefsStorage.h"
 
 namespace eng {
 
@@ -23,11 +14,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-std::string EnvOrEmpty(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
 
 // JSON text must be UTF-8; the serialiser throws on anything else, so check before storing.
 bool IsJsonText(std::string_view s) {
@@ -39,113 +25,67 @@ bool IsJsonText(std::string_view s) {
     }
 }
 
-std::string ErrnoText(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
+}  // namespace
+
+PrefsStore::PrefsStore(fs::path file)
+    : PrefsStore(file.empty() ? nullptr : std::make_unique<FilePrefsStorage>(file)) {}
+
+PrefsStore::PrefsStore(std::unique_ptr<PrefsStorage> storage) : storage_(std::move(storage)) {
+    if (auto* file = dynamic_cast<FilePrefsStorage*>(storage_.get())) path_ = file->Path();
+    Load();
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
+PrefsStore::~PrefsStore() = default;
 
-// Makes the rename itself survive a power cut; failure here leaves a valid file either way.
-void SyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
-}
+namespace {
 
-// Writes `data` to `target` atomically. On failure returns false with `error` set and leaves
-// no temp file behind.
-bool AtomicWrite(const fs::path& target, const std::string& data, std::string& error) {
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec && !fs::is_directory(dir)) {
-        error = "cannot create directory " + dir.string() + ": " + ec.message();
-        return false;
-    }
-    // Same directory as the target, so the rename never crosses file systems.
-    std::string tmp = target.string() + ".tmpXXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        error = ErrnoText("cannot create temp file");
-        return false;
-    }
-    bool ok = WriteAll(fd, data);
-    if (!ok) error = ErrnoText("write failed");
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = ErrnoText("fsync failed");
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = ErrnoText("close failed");
-    }
-    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        error = ErrnoText("rename failed");
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    SyncDirectory(dir);
-    return true;
+struct DefaultStore {
+    std::mutex mutex;
+    PrefsStore* store = nullptr;
+    std::unique_ptr<PrefsStorage> chosen;
+    bool chose = false;
+};
+
+DefaultStore& TheDefault() {
+    static DefaultStore* d = new DefaultStore();  // never destroyed, like the store itself
+    return *d;
 }
 
 }  // namespace
 
-PrefsStore::PrefsStore(fs::path file) : path_(std::move(file)) {
-    Load();
-}
-
-PrefsStore::PrefsStore() : PrefsStore(DefaultPath()) {}
-
 PrefsStore& PrefsStore::Default() {
-    // Never destroyed: code that runs during static destruction may still read prefs.
-    static PrefsStore* store = new PrefsStore();
-    return *store;
+    DefaultStore& d = TheDefault();
+    std::lock_guard lock(d.mutex);
+    if (!d.store) {
+        // Never destroyed: code that runs during static destruction may still read prefs.
+        // Without a choice of the app: SP_PREFS_FILE, or memory only (an empty app name).
+        d.store =
+            new PrefsStore(d.chose ? std::move(d.chosen)
+                                   : std::unique_ptr<PrefsStorage>(FilePrefsStorage::ForApp("")));
+    }
+    return *d.store;
 }
 
-fs::path PrefsStore::DefaultPath() {
-    std::string setting = EnvOrEmpty("SP_PREFS_FILE");
-    if (!setting.empty()) return fs::path(setting);
-    const fs::path tail = fs::path("sortpuzzle") / "prefs.json";
-    // Relative XDG paths are invalid by the desktop conventions and ignored.
-    fs::path xdg = EnvOrEmpty("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg.is_absolute()) return xdg / tail;
-    std::string home = EnvOrEmpty("HOME");
-    if (!home.empty()) return fs::path(home) / ".local" / "share" / tail;
-    return {};
+bool PrefsStore::UseDefault(std::unique_ptr<PrefsStorage> storage) {
+    DefaultStore& d = TheDefault();
+    std::lock_guard lock(d.mutex);
+    if (d.store) return false;
+    d.chosen = std::move(storage);
+    d.chose = true;
+    return true;
 }
 
 void PrefsStore::Load() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    if (!fs::exists(path_, ec)) return;  // first run: nothing saved yet
+    if (!storage_) return;
     auto unreadable = [this](std::string_view why) {
-        Log::Warning("prefs: " + path_.string() + " " + std::string(why) + ", starting empty");
+        Log::Warning("prefs: " + storage_->Describe() + " " + std::string(why) +
+                     ", starting empty");
     };
-    auto size = fs::file_size(path_, ec);
-    if (ec) return unreadable("cannot be read (" + ec.message() + ")");
-    if (size > kMaxFileBytes) return unreadable("is too large");
-    std::ifstream in(path_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return unreadable("cannot be read");
-    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    PrefsStorage::Contents saved = storage_->Read(kMaxFileBytes);
+    if (saved.state == PrefsStorage::Contents::State::Missing) return;  // first run
+    if (saved.state == PrefsStorage::Contents::State::Unreadable) return unreadable(saved.problem);
+    if (saved.bytes.size() > kMaxFileBytes) return unreadable("is too large");
+    json doc = json::parse(saved.bytes, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) return unreadable("is not valid JSON");
     if (!doc.is_object()) return unreadable("does not hold an object");
 
@@ -176,20 +116,20 @@ void PrefsStore::Load() {
         ++dropped;
     }
     if (dropped > 0)
-        Log::Warning("prefs: " + path_.string() + ": dropped " + std::to_string(dropped) +
+        Log::Warning("prefs: " + storage_->Describe() + ": dropped " + std::to_string(dropped) +
                      " entries of an unknown kind");
 }
 
 bool PrefsStore::WriteLocked() {
     std::string error;
     bool ok = false;
-    if (path_.empty()) {
+    if (!storage_) {
         error = "no data directory (HOME unset): values are kept in memory only";
     } else {
         json doc = json::object();
         for (const auto& [key, v] : values_)
             std::visit([&doc, &k = key](const auto& x) { doc[k] = x; }, v);
-        ok = AtomicWrite(path_, doc.dump(1, '\t') + "\n", error);
+        ok = storage_->Write(doc.dump(1, '\t') + "\n", error);
     }
     if (ok) {
         dirty_ = false;
@@ -197,7 +137,8 @@ bool PrefsStore::WriteLocked() {
         return true;
     }
     if (!failureLogged_) {
-        Log::Warning("prefs: could not save " + path_.string() + ": " + error);
+        Log::Warning("prefs: could not save " +
+                     (storage_ ? storage_->Describe() : std::string("the values")) + ": " + error);
         failureLogged_ = true;
     }
     return false;

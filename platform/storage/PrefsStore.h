@@ -1,59 +1,69 @@
 #pragma once
 // The persistent store of small player values (int, float, string by key) that survives
-// restarts: the game keeps its stage number here. One JSON object in a file of its own.
+// restarts: the game keeps its stage number here. One JSON object, kept by a PrefsStorage: a
+// file of its own natively (FilePrefsStorage), the browser's storage on the web.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "platform/storage/PrefsStorage.h"
+
 namespace eng {
 
-/// Key/value store backed by one JSON file.
+/// Key/value store backed by one JSON object in a PrefsStorage.
 ///
-/// Writes go through at once: every Set/Delete that changes something rewrites the whole file
-/// before it returns, so a game killed right after a Set keeps the value. A write is atomic
-/// (temp file in the same directory, flushed and fsynced, then renamed over the old file), so
-/// the file on disk is always either the old or the new contents, never a mix.
+/// Writes go through at once: every Set/Delete that changes something rewrites the whole
+/// object before it returns, so a game killed right after a Set keeps the value. A write is
+/// atomic (the storage's promise; for a file: temp file in the same directory, flushed and
+/// fsynced, then renamed over the old file), so what is saved is always either the old or the
+/// new contents, never a mix.
 ///
 /// Mutators return true when the file matches memory after the call (also for a change that
 /// needed no write). On a failed write they return false, keep the new value in memory, log
 /// a warning once (until a write succeeds again) and retry at the next mutation or Save().
 ///
-/// A missing, empty, oversized, half-written or malformed file, or one whose top level is not
-/// an object, reads as empty; single entries of another type (null, bool, array, object, an
+/// Missing, empty, oversized, half-written or malformed contents, or contents whose top level is
+/// not an object, reads as empty; single entries of another type (null, bool, array, object, an
 /// integer outside the int range) are dropped. The next write replaces the file cleanly.
 ///
 /// Values keep their kind: an int is read back only by GetInt, a float only by GetFloat, a
 /// string only by GetString; any other getter returns its default.
 ///
-/// The file is read once, at construction. Calls are serialised by a mutex, so one store may
-/// be shared between threads; two stores (or processes) writing one file: the last write wins.
+/// The storage is read once, at construction. Calls are serialised by a mutex (the storage is
+/// only ever called under it), so one store may be shared between threads; two stores (or
+/// processes) writing one file: the last write wins.
 class PrefsStore {
 public:
     /// Files larger than this read as empty (a store of small values never gets near it).
     static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 
-    /// Store backed by `file`. An empty path gives a memory-only store whose writes report
-    /// failure. The directory is created at the first write.
+    /// Store backed by the file `file` (a FilePrefsStorage). An empty path gives a memory-only
+    /// store whose writes report failure. The directory is created at the first write.
     explicit PrefsStore(std::filesystem::path file);
-    /// Store at DefaultPath().
-    PrefsStore();
+    /// Store backed by `storage`; nullptr gives a memory-only store whose writes report failure.
+    explicit PrefsStore(std::unique_ptr<PrefsStorage> storage);
+    ~PrefsStore();
 
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    /// The process-wide store at DefaultPath() (read once, at first use); never destroyed.
+    /// The process-wide store (read once, at first use); never destroyed. It keeps its values
+    /// where UseDefault said; without that, in the file the environment setting SP_PREFS_FILE
+    /// names, and without either in memory only (writes report failure), so nothing that
+    /// forgot to name its app writes into some other app's folder.
     static PrefsStore& Default();
+    /// Chooses the storage of Default(): the app calls it at start-up, e.g. with
+    /// FilePrefsStorage::ForApp("sortpuzzle"), which names the player's data folder. Returns
+    /// false and changes nothing once Default() has been made.
+    static bool UseDefault(std::unique_ptr<PrefsStorage> storage);
 
-    /// Where the default store lives: the environment setting SP_PREFS_FILE when set and
-    /// not empty, else $XDG_DATA_HOME/sortpuzzle/prefs.json (when XDG_DATA_HOME is absolute),
-    /// else $HOME/.local/share/sortpuzzle/prefs.json; empty when none of these is set.
-    static std::filesystem::path DefaultPath();
-
+    /// The file of a file-backed store; empty for any other storage.
     const std::filesystem::path& Path() const { return path_; }
 
     int GetInt(std::string_view key, int fallback = 0) const;
@@ -79,6 +89,7 @@ private:
     void Load();
     bool WriteLocked();
 
+    std::unique_ptr<PrefsStorage> storage_;
     std::filesystem::path path_;
     std::map<std::string, Value, std::less<>> values_;
     mutable std::mutex mutex_;

@@ -167,6 +167,30 @@ TEST(SceneLoading, UnknownSceneThrowsAndKeepsTheRunningScene) {
     EXPECT_NE(world.ActiveScene().Find("a"), nullptr);
 }
 
+// A load requested for the next frame fails inside that frame's tick: the error names the
+// scene, whatever the loader wrote, the running scene stays and the next tick runs normally.
+TEST(SceneLoading, AFailedLoadOfTheNextFrameNamesItsSceneAndTheWorldRunsOn) {
+    World world;
+    headless::HeadlessDriver driver(world);
+    world.RegisterSceneBuilder("A", [](World& w, Scene&) { w.CreateNode("a"); });
+    world.SetSceneLoader(
+        [](World&, Scene&, const std::string&) { throw SceneLoadError("broken file"); });
+    world.LoadSceneNow("A");
+    driver.Step();
+    world.LoadScene("Broken");
+    try {
+        driver.Step();
+        ADD_FAILURE() << "the load did not fail";
+    } catch (const SceneLoadError& e) {
+        EXPECT_EQ(e.sceneName, "Broken");
+        EXPECT_STREQ(e.what(), "broken file");
+    }
+    EXPECT_EQ(world.ActiveSceneName(), "A");
+    EXPECT_NE(world.ActiveScene().Find("a"), nullptr);
+    driver.Step();  // nothing pending any more
+    EXPECT_EQ(world.GetTime().frameCount, 2);
+}
+
 TEST(SceneLoading, RefKeepsMemoryAliveButAccessThrowsAfterReload) {
     World world;
     headless::HeadlessDriver driver(world);

@@ -90,6 +90,9 @@ void GlesWindow::WaitEvents(double s) {
 bool GlesWindow::ShouldClose() const {
     return glfwWindowShouldClose(window_) != 0;
 }
+void GlesWindow::SetShouldClose(bool close) {
+    glfwSetWindowShouldClose(window_, close ? GLFW_TRUE : GLFW_FALSE);
+}
 void GlesWindow::SwapBuffers() {
     glfwSwapBuffers(window_);
 }

@@ -43,6 +43,8 @@ public:
     /// Sleeps until an event arrives or `seconds` pass (an iconified window).
     void WaitEvents(double seconds);
     bool ShouldClose() const;
+    /// Asks the frame loop to stop as the window's close button does (false takes it back).
+    void SetShouldClose(bool close);
     void SwapBuffers();
     void FramebufferSize(int& width, int& height) const;
     bool Iconified() const;

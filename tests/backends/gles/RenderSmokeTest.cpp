@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/HeadlessSession.h"
+#include "app/LoadErrorCard.h"
 #include "app/PlayScript.h"
 #include "board/InGameRootView.h"
 #include "board/PieceContainerView.h"
@@ -17,8 +18,9 @@
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/RenderTarget.h"
 #include "platform/backends/gles/ShaderMaterial.h"
-#include "platform/backends/gles/XvfbServer.h"
+#include "platform/backends/gles/WindowLoop.h"
 #include "platform/backends/headless/HeadlessDriver.h"
+#include "platform/core/Log.h"
 #include "platform/physics/DebugDraw.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -26,6 +28,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiService.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -42,7 +46,7 @@ class RenderSmoke : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);  // what WebGL2 has, not Mesa's 3.2
-        xvfb_ = new eng::gles::XvfbServer();
+        xvfb_ = new testsupport::XvfbServer();
         if (!xvfb_->Running()) return;
         std::string error;
         eng::gles::GlesWindow::Options o;
@@ -64,14 +68,14 @@ protected:
 
     /// Plays `script` to `frames` and renders the last frame.
     std::vector<uint8_t> Render(HeadlessSession& s, const std::vector<ScriptEvent>& script,
-                                int frames, const char* png) {
+                                int frames, const char* png, bool load = true) {
         s.Driver().SetScreenSize(kW, kH);
         eng::gles::Renderer renderer(store_);
         EXPECT_TRUE(renderer.Ok()) << renderer.Error();
         eng::gles::RenderTarget target(kW, kH);
         EXPECT_TRUE(target.Valid());
         s.World().AddFrameHook(eng::frame_order::Renderer, [&] { renderer.Observe(s.World()); });
-        s.Load("Ingame");
+        if (load) s.Load("Ingame");
         s.Play(script, frames);
         target.Bind();
         renderer.Render(s.World(), kW, kH);
@@ -94,13 +98,13 @@ protected:
         return s ? *s : std::vector<ScriptEvent>{};
     }
 
-    static eng::gles::XvfbServer* xvfb_;
+    static testsupport::XvfbServer* xvfb_;
     static eng::gles::GlesWindow* window_;
     static std::string openError_;
     eng::ResourceStore store_{SP_SOURCE_DIR "/content"};
     int drawCalls_ = 0;
 };
-eng::gles::XvfbServer* RenderSmoke::xvfb_ = nullptr;
+testsupport::XvfbServer* RenderSmoke::xvfb_ = nullptr;
 eng::gles::GlesWindow* RenderSmoke::window_ = nullptr;
 std::string RenderSmoke::openError_;
 
@@ -136,6 +140,64 @@ TEST_F(RenderSmoke, LevelAfterStartShowsTheBackgroundJarsAndCandiesOfManyColours
     EXPECT_GE(candies, 30) << "most slots of the twelve full jars show a candy";
     EXPECT_GE(kinds.size(), 3u) << "candies of at least three distinct colours";
     EXPECT_LE(drawCalls_, 40) << "one draw call per mesh kind and material batch";
+}
+
+// The window's frame step: each Step ticks the World once and draws it into the window at the
+// window's size; once the window is asked to close, Step says stop and ticks nothing.
+TEST_F(RenderSmoke, AWindowStepTicksOnceDrawsAndStopsWhenTheWindowCloses) {
+    HeadlessSession s(store_, 3);
+    eng::World& world = s.World();
+    eng::gles::Renderer renderer(store_);
+    ASSERT_TRUE(renderer.Ok()) << renderer.Error();
+    {
+        eng::gles::WindowLoop loop(*window_, world, renderer);
+        int w = 0, h = 0;
+        window_->FramebufferSize(w, h);
+        EXPECT_EQ(world.GetScreen().width, w);  // the window feeds the World its size
+        EXPECT_EQ(world.GetScreen().height, h);
+        s.Load("Ingame");
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(loop.Step());
+            EXPECT_EQ(loop.Frames(), i);
+            EXPECT_EQ(world.GetTime().frameCount, i);
+        }
+        EXPECT_GT(renderer.Stats().drawCalls, 1);  // the level, drawn by the loop's hook
+        EXPECT_LE(world.GetTime().unscaledDeltaTime, eng::FrameClock::kMaxFrameSeconds);
+        window_->SetShouldClose(true);
+        EXPECT_FALSE(loop.Step());
+        EXPECT_EQ(world.GetTime().frameCount, 3);
+        window_->SetShouldClose(false);
+    }
+    s.Step();  // the loop is gone: the World ticks on its own and the renderer is not asked
+    EXPECT_EQ(world.GetTime().frameCount, 4);
+}
+
+// The card of a level that did not load is drawn: a cream panel with a green Reload button
+// over the dimmed background, and dark message text on the panel.
+TEST_F(RenderSmoke, ALevelThatDoesNotLoadShowsTheErrorCard) {
+    HeadlessSession s(store_, 3);
+    eng::LogCapture quiet;
+    s.Driver().SetScreenSize(kW, kH);
+    ASSERT_FALSE(ShowingLoadErrors(s.World(), [&] { s.Load("NoSuchScene"); }));
+    auto px = Render(s, {}, 2, "smoke-load-error.png", /*load=*/false);
+    auto* reload = s.World().Service<eng::UiService>().FindButton("Reload");
+    ASSERT_NE(reload, nullptr);
+    Rgb button = At(px, eng::UiService::ScreenCenter(*reload).value() + eng::Vec2(-90, 0));
+    EXPECT_LT(button.Distance({0.22f, 0.75f, 0.32f}), 0.08f);
+    eng::Rect2D panel =
+        s.World().ActiveScene().Find("Panel")->GetComponent<eng::UiRect>()->ScreenRect();
+    Rgb cream = At(px, {panel.x + 20, panel.y + panel.height / 2});
+    EXPECT_LT(cream.Distance({1, 0.97f, 0.9f}), 0.05f);
+    // Some message glyph darkens the text block.
+    eng::Rect2D text =
+        s.World().ActiveScene().Find("Message")->GetComponent<eng::UiRect>()->ScreenRect();
+    float darkest = 1;
+    for (float y = text.y; y < text.y + text.height; y += 1)
+        for (float x = text.x; x < text.x + text.width; x += 1) {
+            Rgb p = At(px, {x, y});
+            darkest = std::min(darkest, (p.r + p.g + p.b) / 3);
+        }
+    EXPECT_LT(darkest, 0.5f);
 }
 
 TEST_F(RenderSmoke, ScriptedClearShowsTheClearPopup) {

@@ -5,8 +5,8 @@
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SoundClip.h"
-#include "platform/backends/gles/OpenAlAudioDevice.h"
 #include "platform/backends/headless/HeadlessDriver.h"
+#include "platform/backends/openal/OpenAlAudioDevice.h"
 
 using namespace eng;
 using eng::openal::OpenAlAudioDevice;

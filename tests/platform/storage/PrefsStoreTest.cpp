@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/storage/FilePrefsStorage.h"
 #include "platform/storage/PrefsStore.h"
+#include "tests/support/MemoryPrefsStorage.h"
 #include "tests/support/RunSelf.h"
-
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -95,9 +96,10 @@ struct BadFile {
     nlohmann::json kept = nlohmann::json::object();  // entries of another kind that stay
 };
 
-// Every one of these reads as "no stage saved" and the next write leaves a clean file.
-TEST_F(PrefsStoreTest, DamagedFilesReadAsDefaultAndAreReplacedByTheNextWrite) {
-    const std::vector<BadFile> cases = {
+// Damaged contents: every one of these reads as "no stage saved" and the next write leaves a
+// clean object.
+const std::vector<BadFile>& DamagedContents() {
+    static const std::vector<BadFile> cases = {
         {"empty", ""},
         {"half written", "{\n\t\"Ingame\": 3,\n\t\"Vol"},
         {"not json", "Ingame=3"},
@@ -114,7 +116,11 @@ TEST_F(PrefsStoreTest, DamagedFilesReadAsDefaultAndAreReplacedByTheNextWrite) {
         {"int too small", R"({"Ingame": -99999999999})"},
         {"float out of range", R"({"Ingame": 1e300})"},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+TEST_F(PrefsStoreTest, DamagedFilesReadAsDefaultAndAreReplacedByTheNextWrite) {
+    for (const auto& c : DamagedContents()) {
         SCOPED_TRACE(c.name);
         WriteRaw(c.contents);
         LogCapture log;
@@ -198,6 +204,82 @@ TEST_F(PrefsStoreTest, ValuesJsonCannotHoldAreRefusedAndTheOldValueStays) {
     EXPECT_EQ(q.GetString("Name"), "ok");
 }
 
+// --- The same store over another storage -------------------------------------------------
+// What the store promises does not depend on the file: over a storage in memory (the shape of
+// the browser's) values keep their kinds across "launches", damage reads as empty, and a
+// refused write keeps the value, warns once and is retried.
+
+TEST(PrefsStoreOverMemory, ValuesOutliveTheStoreWithTheirKindsAndOnlyChangesWrite) {
+    auto cell = std::make_shared<testsupport::MemoryPrefsStorage::Cell>();
+    auto open = [&cell] {
+        return PrefsStore(std::make_unique<testsupport::MemoryPrefsStorage>(cell));
+    };
+    {
+        PrefsStore p = open();
+        EXPECT_FALSE(p.HasKey("Ingame"));
+        EXPECT_TRUE(p.SetInt("Ingame", 12));
+        EXPECT_TRUE(p.SetFloat("Volume", 0.1f));
+        EXPECT_TRUE(p.SetString("Name", "Zo\xc3\xab"));
+        EXPECT_TRUE(p.SetInt("Ingame", 12));  // no change: no write
+        EXPECT_EQ(cell->writes, 3);
+        EXPECT_TRUE(p.Path().empty());  // not a file
+    }
+    PrefsStore q = open();
+    EXPECT_EQ(q.GetInt("Ingame"), 12);
+    EXPECT_EQ(q.GetFloat("Volume"), 0.1f);
+    EXPECT_EQ(q.GetString("Name"), "Zo\xc3\xab");
+    EXPECT_EQ(q.GetFloat("Ingame", -1.0f), -1.0f);
+    EXPECT_TRUE(q.DeleteAll());
+    EXPECT_EQ(nlohmann::json::parse(*cell->bytes), nlohmann::json::object());
+}
+
+TEST(PrefsStoreOverMemory, DamagedContentsReadAsDefaultAndAreReplacedByTheNextWrite) {
+    for (const auto& c : DamagedContents()) {
+        SCOPED_TRACE(c.name);
+        auto storage = std::make_unique<testsupport::MemoryPrefsStorage>();
+        auto cell = storage->Saved();
+        cell->bytes = c.contents;
+        LogCapture log;
+        PrefsStore p(std::move(storage));
+        EXPECT_EQ(p.GetInt("Ingame", -1), -1);
+        EXPECT_EQ(log.Entries().empty(), !c.kept.empty()) << "only damage is reported";
+        EXPECT_TRUE(p.SetInt("Next", 7));
+        auto expected = c.kept;
+        expected["Next"] = 7;
+        EXPECT_EQ(nlohmann::json::parse(*cell->bytes, nullptr, false), expected) << *cell->bytes;
+    }
+    // Too much to be ours, or a storage that will not hand its contents out: empty, one warning.
+    for (bool tooLarge : {true, false}) {
+        auto storage = std::make_unique<testsupport::MemoryPrefsStorage>();
+        storage->Saved()->bytes =
+            tooLarge ? std::string(PrefsStore::kMaxFileBytes + 1, ' ') : "{\"Ingame\": 4}";
+        storage->Saved()->unreadable = !tooLarge;
+        LogCapture log;
+        PrefsStore p(std::move(storage));
+        EXPECT_FALSE(p.HasKey("Ingame"));
+        EXPECT_EQ(log.Entries().size(), 1u);
+    }
+}
+
+TEST(PrefsStoreOverMemory, ARefusedWriteKeepsTheValueWarnsOnceAndIsRetried) {
+    auto storage = std::make_unique<testsupport::MemoryPrefsStorage>();
+    auto cell = storage->Saved();
+    cell->refuseWrites = true;
+    LogCapture log;
+    PrefsStore p(std::move(storage));
+    EXPECT_FALSE(p.SetInt("Ingame", 4));
+    EXPECT_FALSE(p.SetString("Name", "x"));
+    EXPECT_FALSE(p.Save());
+    EXPECT_EQ(p.GetInt("Ingame"), 4);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(log.Contains("could not save memory"));
+    EXPECT_FALSE(cell->bytes.has_value());
+
+    cell->refuseWrites = false;
+    EXPECT_TRUE(p.Save());
+    EXPECT_EQ(nlohmann::json::parse(*cell->bytes), nlohmann::json({{"Ingame", 4}, {"Name", "x"}}));
+}
+
 // Sets (or clears, for nullptr) an environment variable for one scope.
 class ScopedEnv {
 public:
@@ -230,8 +312,13 @@ TEST(PrefsStorePath, SettingThenXdgThenHome) {
     };
     for (const auto& c : cases) {
         ScopedEnv s("SP_PREFS_FILE", c.setting), x("XDG_DATA_HOME", c.xdg), h("HOME", c.home);
-        EXPECT_EQ(PrefsStore::DefaultPath(), fs::path(c.expected));
+        EXPECT_EQ(FilePrefsStorage::DefaultPath("sortpuzzle"), fs::path(c.expected));
     }
+    // The app's name is one folder: nothing else, and no name, gives no place at all.
+    ScopedEnv s("SP_PREFS_FILE", nullptr), x("XDG_DATA_HOME", "/xdg");
+    for (const char* name : {"", "..", "a/b", "../up"})
+        EXPECT_EQ(FilePrefsStorage::DefaultPath(name), fs::path()) << name;
+    EXPECT_EQ(FilePrefsStorage::DefaultPath("other-game"), fs::path("/xdg/other-game/prefs.json"));
 }
 
 // --- Two processes on one file ------------------------------------------------------------
@@ -242,8 +329,8 @@ TEST(PrefsStorePath, SettingThenXdgThenHome) {
 // exit normally.
 int RunProbe(const fs::path& file, const std::string& action, const fs::path& log) {
     return testsupport::RunSelf("PrefsProbe.DISABLED_Child",
-                                {"SP_PREFS_FILE=" + file.string(), "SP_PREFS_PROBE=" + action}, {"SP_PREFS_"},
-                                log);
+                                {"SP_PREFS_FILE=" + file.string(), "SP_PREFS_PROBE=" + action},
+                                {"SP_PREFS_"}, log);
 }
 
 TEST(PrefsProbe, DISABLED_Child) {
@@ -258,6 +345,38 @@ TEST(PrefsProbe, DISABLED_Child) {
         EXPECT_EQ(p.GetInt("Ingame", -1), std::atoi(a.c_str() + 5));
         EXPECT_EQ(p.GetFloat("Volume"), 0.75f);
     }
+}
+
+// Picks the default store as an app does at start-up ("named"), or never names one
+// ("unnamed"), then writes through it.
+TEST(PrefsProbe, DISABLED_App) {
+    const char* action = std::getenv("SP_APP_PROBE");
+    ASSERT_NE(action, nullptr);
+    if (std::string(action) == "named") {
+        ASSERT_TRUE(PrefsStore::UseDefault(FilePrefsStorage::ForApp("probe-app")));
+        EXPECT_TRUE(PrefsStore::Default().SetInt("Ingame", 9));
+        EXPECT_FALSE(PrefsStore::UseDefault(nullptr)) << "too late: the default store exists";
+    } else {
+        LogCapture quiet;  // it says it cannot save
+        EXPECT_FALSE(PrefsStore::Default().SetInt("Ingame", 9));
+        EXPECT_EQ(PrefsStore::Default().GetInt("Ingame"), 9);  // kept in memory
+    }
+}
+
+TEST_F(PrefsStoreTest, TheAppsNameDecidesTheDataFolderOfTheDefaultStore) {
+    const fs::path log = dir_ / "probe.log";
+    auto run = [&](const char* action) {
+        return testsupport::RunSelf("PrefsProbe.DISABLED_App",
+                                    {"SP_APP_PROBE=" + std::string(action),
+                                     "XDG_DATA_HOME=" + dir_.string(), "HOME=" + dir_.string()},
+                                    {"SP_PREFS_", "SP_APP_"}, log);
+    };
+    ASSERT_EQ(run("named"), 0);
+    EXPECT_EQ(PrefsStore(dir_ / "probe-app" / "prefs.json").GetInt("Ingame"), 9);
+    fs::remove_all(dir_ / "probe-app");
+    ASSERT_EQ(run("unnamed"), 0);
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"probe.log"})
+        << "an unnamed app writes nowhere";
 }
 
 TEST_F(PrefsStoreTest, AValueWrittenByOneProcessIsReadByTheNext) {

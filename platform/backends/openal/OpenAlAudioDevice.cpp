@@ -1,4 +1,4 @@
-#include "platform/backends/gles/OpenAlAudioDevice.h"
+#include "platform/backends/openal/OpenAlAudioDevice.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -1,23 +1,50 @@
-#include "platform/backends/gles/XvfbServer.h"
+#pragma once
+// Test helper: a private virtual X display for render tests and benchmarks on machines without
+// a screen. Starts `Xvfb -displayfd` on a free display number and points DISPLAY at it, and
+// stops the server (only the one it started) when destroyed. It forks, so it belongs to the
+// tests, never to the game.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-namespace eng::gles {
+namespace testsupport {
 
-XvfbServer::XvfbServer() {
+class XvfbServer {
+public:
+    /// Starts the server; Running() tells whether it came up, Error() why not.
+    XvfbServer();
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    bool Running() const { return pid_ > 0; }
+    const std::string& Error() const { return error_; }
+    /// ":N".
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_, error_, previousDisplay_;
+    bool hadDisplay_ = false;
+};
+
+inline XvfbServer::XvfbServer() {
     int fds[2];
     if (pipe(fds) != 0) {
         error_ = std::string("pipe: ") + std::strerror(errno);
         return;
     }
+    // Everything the child needs is made before the fork: it may only call exec-safe things.
+    const std::string fd = std::to_string(fds[1]);
     pid_t pid = fork();
     if (pid < 0) {
         error_ = std::string("fork: ") + std::strerror(errno);
@@ -27,7 +54,6 @@ XvfbServer::XvfbServer() {
     }
     if (pid == 0) {
         close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
         // Quiet: the server's own chatter is not the test's output.
         if (int devnull = open("/dev/null", O_WRONLY); devnull >= 0) {
             dup2(devnull, 1);
@@ -68,7 +94,7 @@ XvfbServer::XvfbServer() {
     setenv("DISPLAY", display_.c_str(), 1);
 }
 
-XvfbServer::~XvfbServer() {
+inline XvfbServer::~XvfbServer() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     int status = 0;
@@ -79,4 +105,4 @@ XvfbServer::~XvfbServer() {
         unsetenv("DISPLAY");
 }
 
-}  // namespace eng::gles
+}  // namespace testsupport

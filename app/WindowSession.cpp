@@ -1,0 +1,54 @@
+#include "app/WindowSession.h"
+
+#include <cstdio>
+
+#include "app/LoadErrorCard.h"
+
+#ifdef SP_HAVE_OPENAL
+#include "platform/backends/openal/OpenAlAudioDevice.h"
+#endif
+
+std::unique_ptr<WindowSession> WindowSession::Open(const CommandLine& cl, eng::ResourceStore& store,
+                                                   const RunInputs& in, std::string& noDisplay) {
+    eng::gles::GlesWindow::Options options;
+    options.width = cl.width;
+    options.height = cl.height;
+    auto window = eng::gles::GlesWindow::Open(options, noDisplay);
+    if (!window) return nullptr;
+    std::unique_ptr<WindowSession> game(new WindowSession(cl, store, in, std::move(window)));
+    std::printf("Sort Puzzle on %s. Keys: S start, R restart, A O M dev keys.\n",
+                game->window_->Describe().c_str());
+    return game;
+}
+
+WindowSession::WindowSession(const CommandLine& cl, eng::ResourceStore& store, const RunInputs& in,
+                             std::unique_ptr<eng::gles::GlesWindow> window)
+    : cl_(cl), window_(std::move(window)) {
+    session_ = std::make_unique<HeadlessSession>(store, cl.seed, in.deal);
+    eng::World& world = session_->World();
+#ifdef SP_HAVE_OPENAL
+    // Sound through the default device; a machine without one plays silently.
+    eng::openal::InstallAudio(world);
+#endif
+    renderer_ = std::make_unique<eng::gles::Renderer>(store);
+    if (!renderer_->Ok()) throw SessionError("renderer: " + renderer_->Error());
+    loop_ = std::make_unique<eng::gles::WindowLoop>(*window_, world, *renderer_);
+    // A level that does not load keeps the window open on an error card.
+    ShowingLoadErrors(world, [&] { session_->Load(cl.scene); });
+}
+
+WindowSession::~WindowSession() = default;
+
+bool WindowSession::Step() {
+    if (finished_) return false;
+    bool goOn = !cl_.frames || loop_->Frames() < *cl_.frames;
+    // A reload that fails in this frame's tick shows the card; the next frame draws it.
+    if (goOn) ShowingLoadErrors(session_->World(), [&] { goOn = loop_->Step(); });
+    if (!goOn) Finish();
+    return goOn;
+}
+
+void WindowSession::Finish() {
+    finished_ = true;
+    WriteReport(cl_, *session_);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The game in a window, one frame per Step: the GLES window, the renderer, the sound and the
+// session's World, stepped by eng::gles::WindowLoop. The native main loop and the browser's
+// frame callback both just call Step until it says stop; the end of the game (the report)
+// happens inside the last Step, because in a browser nothing runs after the loop.
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "app/HeadlessSession.h"
+#include "platform/backends/gles/GlesRenderer.h"
+#include "platform/backends/gles/GlesWindow.h"
+#include "platform/backends/gles/WindowLoop.h"
+
+class WindowSession {
+public:
+    /// Opens the window, the renderer and the sound, and loads the command line's scene; a
+    /// scene that does not load (then or on any later load) shows the error card of
+    /// LoadErrorCard.h and the window stays open. Returns nullptr with `noDisplay` set to one
+    /// line when there is no display or no GLES 3.0; throws SessionError when the renderer
+    /// cannot start.
+    static std::unique_ptr<WindowSession> Open(const CommandLine& cl, eng::ResourceStore& store,
+                                               const RunInputs& in, std::string& noDisplay);
+    ~WindowSession();
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    /// One frame. Returns false once the window was closed or --frames frames ran; the QA
+    /// report (--report) has been written by then, and later calls do nothing.
+    bool Step();
+
+    HeadlessSession& Session() { return *session_; }
+
+private:
+    WindowSession(const CommandLine& cl, eng::ResourceStore& store, const RunInputs& in,
+                  std::unique_ptr<eng::gles::GlesWindow> window);
+    void Finish();
+
+    const CommandLine cl_;  // a copy: in a browser the session outlives main()'s locals
+    // Destroyed bottom up: the loop lets go of the World and the window first, the window's
+    // context outlives the renderer.
+    std::unique_ptr<eng::gles::GlesWindow> window_;
+    std::unique_ptr<HeadlessSession> session_;
+    std::unique_ptr<eng::gles::Renderer> renderer_;
+    std::unique_ptr<eng::gles::WindowLoop> loop_;
+    bool finished_ = false;
+};

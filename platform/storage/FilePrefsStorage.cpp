@@ -1,0 +1,145 @@
+#include "platform/storage/FilePrefsStorage.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string EnvOrEmpty(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string ErrnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// One folder name of our own: no separators, nothing that climbs out of the data directory.
+bool IsPlainFolderName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself survive a power cut; failure here leaves a valid file either way.
+void SyncDirectory(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+fs::path FilePrefsStorage::DefaultPath(std::string_view appName) {
+    std::string setting = EnvOrEmpty("SP_PREFS_FILE");
+    if (!setting.empty()) return fs::path(setting);
+    if (!IsPlainFolderName(appName)) return {};
+    const fs::path tail = fs::path(appName) / "prefs.json";
+    // Relative XDG paths are invalid by the desktop conventions and ignored.
+    fs::path xdg = EnvOrEmpty("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg.is_absolute()) return xdg / tail;
+    std::string home = EnvOrEmpty("HOME");
+    if (!home.empty()) return fs::path(home) / ".local" / "share" / tail;
+    return {};
+}
+
+std::unique_ptr<FilePrefsStorage> FilePrefsStorage::ForApp(std::string_view appName) {
+    fs::path path = DefaultPath(appName);
+    if (path.empty()) return nullptr;
+    return std::make_unique<FilePrefsStorage>(std::move(path));
+}
+
+PrefsStorage::Contents FilePrefsStorage::Read(std::uintmax_t maxBytes) const {
+    Contents out;
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return out;  // first run: nothing saved yet
+    out.state = Contents::State::Unreadable;
+    auto size = fs::file_size(path_, ec);
+    if (ec) {
+        out.problem = "cannot be read (" + ec.message() + ")";
+        return out;
+    }
+    if (size > maxBytes) {
+        out.problem = "is too large";
+        return out;
+    }
+    std::ifstream in(path_, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        out.problem = "cannot be read";
+        return out;
+    }
+    out.state = Contents::State::Read;
+    out.bytes = std::move(text);
+    return out;
+}
+
+// Writes to a temp file beside the target, then renames it over. On failure returns false
+// with `error` set and leaves no temp file behind.
+bool FilePrefsStorage::Write(const std::string& data, std::string& error) {
+    fs::path dir = path_.parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec && !fs::is_directory(dir)) {
+        error = "cannot create directory " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    // Same directory as the target, so the rename never crosses file systems.
+    std::string tmp = path_.string() + ".tmpXXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        error = ErrnoText("cannot create temp file");
+        return false;
+    }
+    bool ok = WriteAll(fd, data);
+    if (!ok) error = ErrnoText("write failed");
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = ErrnoText("fsync failed");
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = ErrnoText("close failed");
+    }
+    if (ok && std::rename(tmp.c_str(), path_.c_str()) != 0) {
+        ok = false;
+        error = ErrnoText("rename failed");
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    SyncDirectory(dir);
+    return true;
+}
+
+}  // namespace eng

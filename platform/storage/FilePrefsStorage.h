@@ -1,0 +1,38 @@
+#pragma once
+// The native home of the player's values: one file, replaced atomically on every write.
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "platform/storage/PrefsStorage.h"
+
+namespace eng {
+
+/// A write goes to a temp file in the same directory, is flushed and fsynced, then renamed
+/// over the old file (and the directory fsynced), so the file is always either the old or the
+/// new contents; a failed write leaves no temp file behind. The directory is created at the
+/// first write.
+class FilePrefsStorage final : public PrefsStorage {
+public:
+    explicit FilePrefsStorage(std::filesystem::path file) : path_(std::move(file)) {}
+
+    /// Where the values of the app `appName` live: the environment setting SP_PREFS_FILE
+    /// when set and not empty, else $XDG_DATA_HOME/APPNAME/prefs.json (when XDG_DATA_HOME is
+    /// absolute), else $HOME/.local/share/APPNAME/prefs.json; empty when none of these is set
+    /// (or, without SP_PREFS_FILE, when `appName` is empty).
+    static std::filesystem::path DefaultPath(std::string_view appName);
+    /// A storage at DefaultPath(appName), or nullptr when there is no such place.
+    static std::unique_ptr<FilePrefsStorage> ForApp(std::string_view appName);
+
+    const std::filesystem::path& Path() const { return path_; }
+
+    Contents Read(std::uintmax_t maxBytes) const override;
+    bool Write(const std::string& bytes, std::string& error) override;
+    std::string Describe() const override { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace eng
