@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchDir.h"
 
 namespace frameworktest {
 
@@ -16,26 +17,6 @@ namespace frameworktest {
 using ScopedEnv = testsupport::ScopedEnv;
 
 /// A fresh folder under the temp directory, removed with the object.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "framework_test_XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path Write(const std::string& name, const std::string& text) const {
-        auto p = path_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchDir = testsupport::ScratchDir;
 
 }  // namespace frameworktest

@@ -15,7 +15,7 @@
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/PuzzleTypes.h"
 #include "board/BoardTypes.h"
-#include "tests/puzzle/SceneFields.h"
+#include "tests/support/SceneFields.h"
 #include "puzzle/ZKUtil.h"
 
 using namespace eng;

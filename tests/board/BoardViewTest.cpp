@@ -6,7 +6,7 @@
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "puzzle/PuzzleTypes.h"
 #include "board/BoardTypes.h"
-#include "tests/puzzle/SceneFields.h"
+#include "tests/support/SceneFields.h"
 
 using namespace eng;
 

@@ -1,17 +1,33 @@
-#include <gtest/gtest.h>
-
-#include "FrameworkTestEnv.h"
-#include "framework/GlobalWord.h"
-#include "platform/core/Log.h"
+// Deployment settings: where a value comes from (environment, settings file), what an
+// unusable value reads as, and that a value is never written to the log.
 #include "platform/settings/DeploymentSettings.h"
 
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "platform/core/Log.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchDir.h"
+
 using eng::DeploymentSettings;
-using frameworktest::ScopedEnv;
-using frameworktest::ScratchDir;
+using testsupport::ScopedEnv;
+using testsupport::ScratchDir;
 
 namespace {
 
 constexpr const char* kKey = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+
+// A setting with a format check, shaped like the attribution key: 32 upper-case letters and
+// digits.
+constexpr bool IsKeyForm(std::string_view key) {
+    if (key.size() != 32) return false;
+    for (char c : key)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+constexpr eng::DeploymentSetting kAttributionKey{"ATTRIBUTION_API_KEY",
+                                                 [](std::string_view v) { return IsKeyForm(v); }};
 
 class DeploymentSettingsTest : public ::testing::Test {
 protected:
@@ -25,25 +41,20 @@ protected:
     ScopedEnv fileEnv{"SP_SETTINGS_FILE", nullptr};
 };
 
-TEST_F(DeploymentSettingsTest, TheShippedSettingsCarryNoKey) {
-    EXPECT_TRUE(GlobalWord::ATTRIBUTION_API_KEY.Value().empty());
-    EXPECT_FALSE(GlobalWord::ATTRIBUTION_API_KEY.IsSet());
-}
-
 TEST_F(DeploymentSettingsTest, TheEnvironmentWinsOverTheSettingsFile) {
     auto file =
         dir.Write("deploy.json", std::string(R"({"ATTRIBUTION_API_KEY": ")") + kKey + "\"}");
     ScopedEnv f("SP_SETTINGS_FILE", file.c_str());
-    EXPECT_EQ(GlobalWord::ATTRIBUTION_API_KEY.Value(), kKey);
+    EXPECT_EQ(kAttributionKey.Value(), kKey);
 
     DeploymentSettings::Reload();
     ScopedEnv k("SP_ATTRIBUTION_API_KEY", "ZYXWVUTSRQPONMLKJIHGFEDCBA987654");
-    const std::string& key = GlobalWord::ATTRIBUTION_API_KEY;
+    const std::string& key = kAttributionKey;
     EXPECT_EQ(key, "ZYXWVUTSRQPONMLKJIHGFEDCBA987654");
 
     ::setenv("SP_ATTRIBUTION_API_KEY", "", 1);  // an empty setting falls back to the file
     DeploymentSettings::Reload();
-    EXPECT_EQ(GlobalWord::ATTRIBUTION_API_KEY.Value(), kKey);
+    EXPECT_EQ(kAttributionKey.Value(), kKey);
 }
 
 TEST_F(DeploymentSettingsTest, UnusableValuesReadEmptyAndAreReportedOnceWithoutTheValue) {
@@ -69,8 +80,8 @@ TEST_F(DeploymentSettingsTest, UnusableValuesReadEmptyAndAreReportedOnceWithoutT
         ScopedEnv f("SP_SETTINGS_FILE", file.c_str());
         ScopedEnv k("SP_ATTRIBUTION_API_KEY", c.envValue);
         eng::LogCapture capture;
-        EXPECT_EQ(GlobalWord::ATTRIBUTION_API_KEY.Value(), "") << c.reason;
-        EXPECT_EQ(GlobalWord::ATTRIBUTION_API_KEY.Value(), "") << c.reason;
+        EXPECT_EQ(kAttributionKey.Value(), "") << c.reason;
+        EXPECT_EQ(kAttributionKey.Value(), "") << c.reason;
 #ifndef NDEBUG
         ASSERT_EQ(capture.Entries().size(), 1u) << c.reason;
         const std::string& line = capture.Entries()[0].text;
@@ -88,13 +99,6 @@ TEST_F(DeploymentSettingsTest, NamesThatAreNotSettingNamesReadEmpty) {
     ScopedEnv odd("SP_a/b", "x");
     EXPECT_EQ(DeploymentSettings::Get("a/b"), "");
     EXPECT_EQ(DeploymentSettings::Get(""), "");
-}
-
-TEST(GlobalWord, AttributionKeyForm) {
-    EXPECT_TRUE(GlobalWord::IsAttributionApiKey(kKey));
-    EXPECT_FALSE(GlobalWord::IsAttributionApiKey(""));
-    EXPECT_FALSE(GlobalWord::IsAttributionApiKey("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"));  // 33
-    EXPECT_FALSE(GlobalWord::IsAttributionApiKey("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-"));
 }
 
 TEST_F(DeploymentSettingsTest, OptionalSettingsAreQuietWhenAbsentAndReportedWhenUnusable) {
