@@ -28,7 +28,8 @@ const char* CommandLineUsage() {
            "seed from the system and names it in a log line and in the --report's \"seed\".";
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
     CommandLine cl;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -86,7 +87,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!(v = value("a number of frames"))) return std::nullopt;
             unsigned long long n = 0;
             if (!ParseWhole(*v, kMaxFrames, n)) {
-                error = "--frames wants a whole number from 0 to " + std::to_string(kMaxFrames) + ", not \"" + *v + "\"";
+                error = "--frames wants a whole number from 0 to " + std::to_string(kMaxFrames) +
+                        ", not \"" + *v + "\"";
                 return std::nullopt;
             }
             cl.frames = static_cast<int>(n);

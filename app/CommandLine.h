@@ -18,14 +18,14 @@
 struct CommandLine {
     bool headless = false;
     std::string scene;
-    std::optional<int> frames;       ///< unset: last input event + 10 simulated seconds
-    std::optional<uint64_t> seed;    ///< unset: a seed from the system's entropy
-    std::optional<std::string> deal; ///< set: replaces the containers' start ids, no random deal
-    std::string inputFile;           ///< frame-stamped input events (JSON list)
-    std::string reportFile;          ///< where the JSON report goes
-    std::string contentDir;          ///< empty: SP_CONTENT_DIR, else ./content
-    std::string screenshot;          ///< set: render the last frame to this PNG and exit
-    int width = 540, height = 960;   ///< window / screenshot size in pixels
+    std::optional<int> frames;        ///< unset: last input event + 10 simulated seconds
+    std::optional<uint64_t> seed;     ///< unset: a seed from the system's entropy
+    std::optional<std::string> deal;  ///< set: replaces the containers' start ids, no random deal
+    std::string inputFile;            ///< frame-stamped input events (JSON list)
+    std::string reportFile;           ///< where the JSON report goes
+    std::string contentDir;           ///< empty: SP_CONTENT_DIR, else ./content
+    std::string screenshot;           ///< set: render the last frame to this PNG and exit
+    int width = 540, height = 960;    ///< window / screenshot size in pixels
     bool help = false;
 };
 
@@ -34,4 +34,5 @@ const char* CommandLineUsage();
 
 /// Parses the arguments after the program name; on a bad command line returns nullopt and
 /// sets `error` to one line saying what is wrong.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);

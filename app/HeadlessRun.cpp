@@ -48,7 +48,8 @@ int RunHeadless(const CommandLine& cl) {
         if (!cl.contentDir.empty()) store.SetRoot(cl.contentDir);
         HeadlessSession session(store, cl.seed, deal);
         session.Load(cl.scene);
-        int frames = cl.frames ? *cl.frames : (script.empty() ? 0 : script.back().frame) + kTailFrames;
+        int frames =
+            cl.frames ? *cl.frames : (script.empty() ? 0 : script.back().frame) + kTailFrames;
         session.Play(script, frames);
 
         WriteReport(cl, session);

@@ -56,7 +56,8 @@ void PlayRecorder::Attach() {
             if (auto* view = root->Containers[i].TryGet()) {
                 int number = static_cast<int>(i) + 1;
                 view->OnFinishMoveToContainer.Subscribe(
-                    *view, [this, number](Brisk::SortPuzzle::IPieceView*) { Record("landing", number); });
+                    *view,
+                    [this, number](Brisk::SortPuzzle::IPieceView*) { Record("landing", number); });
             }
     }
     if (auto* popups = ZKPopupManager::I()) {

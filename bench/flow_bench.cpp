@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/CountingAllocator.h"
-
 #include <boost/signals2.hpp>
 #include <cstdlib>
 #include <functional>
@@ -13,14 +11,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "platform/flow/AsyncTask.h"
 #include "platform/flow/EventStream.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
-
-
-
 
 using namespace eng;
 
@@ -29,8 +25,8 @@ namespace {
 int g_sink = 0;
 
 void ReportAllocs(benchmark::State& state, size_t before) {
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 // --- publishing ------------------------------------------------------------------------------
@@ -122,8 +118,9 @@ void BM_TaskResume(benchmark::State& state) {
     for (auto _ : state) sched.RunPass();
     ReportAllocs(state, before);
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns/resume"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     run = false;
 }
 
@@ -140,8 +137,9 @@ void BM_TaskResumeNextFrameTick(benchmark::State& state) {
     size_t before = bench::AllocationCount();
     for (auto _ : state) world.Tick(1.0f / 60);
     ReportAllocs(state, before);
-    state.counters["ns/resume"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     run = false;
 }
 
@@ -186,7 +184,10 @@ void BM_WhenAllSuspendedPooled(benchmark::State& state) {
     World world;
     TaskScheduler& sched = world.Service<TaskScheduler>();
     auto waitOnce = []() -> AsyncTask { co_await Delay(0); };
-    { auto warm = WhenAll(waitOnce(), waitOnce(), waitOnce()); sched.RunPass(); }
+    {
+        auto warm = WhenAll(waitOnce(), waitOnce(), waitOnce());
+        sched.RunPass();
+    }
     size_t before = bench::AllocationCount();
     for (auto _ : state) {
         auto t = WhenAll(waitOnce(), waitOnce(), waitOnce());

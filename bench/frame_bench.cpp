@@ -4,12 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/CountingAllocator.h"
-
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "platform/flow/AsyncTask.h"
 #include "platform/flow/EventStream.h"
 #include "platform/scene/SceneNode.h"
@@ -19,8 +18,6 @@
 namespace {
 int g_sink = 0;
 }  // namespace
-
-
 
 using namespace eng;
 
@@ -43,7 +40,8 @@ void BM_WorstCaseFrame(benchmark::State& state) {
     std::vector<SceneNode*> nodes;
     for (int i = 0; i < 2000; ++i) nodes.push_back(world.CreateNode("n"));
     // Long tweens so all 500 are running in every measured frame.
-    for (int i = 0; i < 500; ++i) tweens.Move(nodes[static_cast<size_t>(i)], {float(i), 1, 2}, 1e6f);
+    for (int i = 0; i < 500; ++i)
+        tweens.Move(nodes[static_cast<size_t>(i)], {float(i), 1, 2}, 1e6f);
     EventStream<int> stream;
     auto* pub = world.CreateNode("publisher")->AddComponent<Publisher>();
     pub->stream = &stream;
@@ -54,8 +52,8 @@ void BM_WorstCaseFrame(benchmark::State& state) {
 
     size_t before = bench::AllocationCount();
     for (auto _ : state) world.Tick(1.0 / 60);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
     state.counters["tweens"] = static_cast<double>(tweens.ActiveCount());
     run = false;
     world.Tick(1.0 / 60);

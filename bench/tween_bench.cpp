@@ -3,14 +3,13 @@
 // Run with the release preset: build/release/bench/bench_tween_bench
 
 #include <benchmark/benchmark.h>
-
-#include "bench/support/CountingAllocator.h"
+#include <tweeny/tweeny.h>
 
 #include <cstdlib>
 #include <new>
-#include <tweeny/tweeny.h>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenRunner.h"
@@ -29,7 +28,8 @@ std::vector<SceneNode*> MakeNodes(World& w, int n) {
 }
 
 void ReportAllocations(benchmark::State& state, long long before, double items) {
-    state.counters["allocs_per_item"] = static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) / items;
+    state.counters["allocs_per_item"] =
+        static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) / items;
     state.SetItemsProcessed(static_cast<int64_t>(items));
 }
 
@@ -139,9 +139,12 @@ void BM_CreateCompleteKill_Ours(benchmark::State& state) {
     int calls = 0;
     auto round = [&] {
         for (int i = 0; i < kBatch; ++i) {
-            TweenHandle t = runner.Move(nodes[i], Vec3(1, 2, 3), 1.0f).OnComplete([&calls] { ++calls; });
-            if (i & 1) t.Complete();
-            else t.Kill();
+            TweenHandle t =
+                runner.Move(nodes[i], Vec3(1, 2, 3), 1.0f).OnComplete([&calls] { ++calls; });
+            if (i & 1)
+                t.Complete();
+            else
+                t.Kill();
         }
         runner.Advance(UpdateMode::Normal, 0, 0);
     };

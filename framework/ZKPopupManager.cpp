@@ -11,7 +11,9 @@ void ZKReloadPopup::Start() {
     });
 }
 
-void ClearPopup::DeclareFields(eng::FieldList<ClearPopup>& f) { f.Add("_nextBtn", &ClearPopup::_nextBtn); }
+void ClearPopup::DeclareFields(eng::FieldList<ClearPopup>& f) {
+    f.Add("_nextBtn", &ClearPopup::_nextBtn);
+}
 
 void GameOverPopup::DeclareFields(eng::FieldList<GameOverPopup>& f) {
     f.Add("_retryBtn", &GameOverPopup::_retryBtn);

@@ -13,7 +13,14 @@ class Camera;
 class ZKUtil {
 public:
     /// Phase of the touch; the first five numbers are the engine's touch phases.
-    enum class TouchInfo : int { BEGAN = 0, MOVED = 1, STATIONARY = 2, ENDED = 3, CANCELED = 4, NONE = 99 };
+    enum class TouchInfo : int {
+        BEGAN = 0,
+        MOVED = 1,
+        STATIONARY = 2,
+        ENDED = 3,
+        CANCELED = 4,
+        NONE = 99
+    };
 
     /// The last position read from a device touch (z stays 0).
     static inline eng::Vec3 TouchPosition{0, 0, 0};

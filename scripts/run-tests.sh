@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up what the build needs, checks that the generated content under content/ is what
-# tools/ writes, builds every target under the sanitizer preset (Debug with
+# Sets up what the build needs, checks that the C++ sources are formatted and that the
+# generated content under content/ is what tools/ writes, builds every target under the sanitizer preset (Debug with
 # AddressSanitizer + UndefinedBehaviorSanitizer, warnings as errors) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup-deps.sh
+bash scripts/check-format.sh
 # The committed level scene, its templates and the sounds are what their generators write.
 python3 tools/make_ingame_scene.py --check
 python3 tools/make_sounds.py --check

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           # the content generators' checks in run-tests.sh
           python3
+          # the format check of the C++ sources (scripts/check-format.sh)
+          clang-format
           libglm-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
           libtweeny-dev libboost-dev
           # sound: OpenAL (with its loopback device for tests)

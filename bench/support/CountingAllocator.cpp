@@ -7,7 +7,9 @@ namespace {
 std::size_t g_allocs = 0;
 }
 
-std::size_t bench::AllocationCount() { return g_allocs; }
+std::size_t bench::AllocationCount() {
+    return g_allocs;
+}
 
 // The replacements forward to malloc/free; g++ flags every inlined delete as a mismatch,
 // which it is not.
@@ -20,8 +22,18 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

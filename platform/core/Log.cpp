@@ -15,9 +15,12 @@ LogState& State() {
 }
 const char* Prefix(LogLevel l) {
     switch (l) {
-        case LogLevel::Info: return "[info] ";
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
@@ -30,15 +33,24 @@ void Log::Write(LogLevel level, std::string_view message) {
         s.sink(level, message);
         return;
     }
-    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()),
+                 message.data());
 }
 
-bool Log::Enabled() { return State().enabled; }
-void Log::SetEnabled(bool on) { State().enabled = on; }
-void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
+bool Log::Enabled() {
+    return State().enabled;
+}
+void Log::SetEnabled(bool on) {
+    State().enabled = on;
+}
+void Log::SetSink(Sink sink) {
+    State().sink = std::move(sink);
+}
 
 LogCapture::LogCapture() : wasEnabled_(Log::Enabled()) {
-    Log::SetSink([this](LogLevel l, std::string_view t) { entries_.push_back({l, std::string(t)}); });
+    Log::SetSink([this](LogLevel l, std::string_view t) {
+        entries_.push_back({l, std::string(t)});
+    });
 }
 LogCapture::~LogCapture() {
     Log::SetSink({});

@@ -65,6 +65,8 @@ float AngleBetween(const Quat& a, const Quat& b) {
     return 2.0f * std::atan2(s, std::abs(r.w)) / kDeg;
 }
 
-bool SameRotation(const Quat& a, const Quat& b, float degrees) { return AngleBetween(a, b) <= degrees; }
+bool SameRotation(const Quat& a, const Quat& b, float degrees) {
+    return AngleBetween(a, b) <= degrees;
+}
 
 }  // namespace eng

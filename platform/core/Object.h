@@ -72,7 +72,8 @@ public:
     /// The object, or throws DestroyedObjectError.
     T* Get() const {
         auto p = ptr_.lock();
-        if (!p || p->IsDestroyed()) throw DestroyedObjectError("use of a destroyed or missing object");
+        if (!p || p->IsDestroyed())
+            throw DestroyedObjectError("use of a destroyed or missing object");
         return p.get();
     }
     T* operator->() const { return Get(); }

@@ -11,7 +11,9 @@ TaskErrorHook& Hook() {
 }
 }  // namespace
 
-void SetTaskErrorHook(TaskErrorHook hook) { Hook() = std::move(hook); }
+void SetTaskErrorHook(TaskErrorHook hook) {
+    Hook() = std::move(hook);
+}
 
 std::string DescribeError(std::exception_ptr e) {
     if (!e) return "no error";
@@ -39,6 +41,8 @@ TaskErrorCapture::TaskErrorCapture() : previous_(Hook()) {
     Hook() = [this](std::exception_ptr e) { messages_.push_back(DescribeError(e)); };
 }
 
-TaskErrorCapture::~TaskErrorCapture() { Hook() = std::move(previous_); }
+TaskErrorCapture::~TaskErrorCapture() {
+    Hook() = std::move(previous_);
+}
 
 }  // namespace eng

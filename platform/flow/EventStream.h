@@ -78,7 +78,8 @@ public:
 #if defined(__GNUC__)
     [[gnu::always_inline]]
 #endif
-    void Publish(const T& v) {
+    void
+    Publish(const T& v) {
         ++depth_;
         DepthGuard guard{this};
         RunSlots(v);
@@ -176,12 +177,12 @@ private:
     void Settle() {
         settle_ = false;
         if (dead_ > 0) {
-            slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
-                                        [](const Slot& s) { return s.dead; }),
-                         slots_.end());
-            added_.erase(std::remove_if(added_.begin(), added_.end(),
-                                        [](const Slot& s) { return s.dead; }),
-                         added_.end());
+            slots_.erase(
+                std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.dead; }),
+                slots_.end());
+            added_.erase(
+                std::remove_if(added_.begin(), added_.end(), [](const Slot& s) { return s.dead; }),
+                added_.end());
             dead_ = 0;
         }
         if (!added_.empty()) {
@@ -192,7 +193,7 @@ private:
 
     std::vector<Slot> slots_, added_;
     std::shared_ptr<StreamCore> selfWhilePublishing_;
-    int depth_ = 0;  // nesting of publications in progress
+    int depth_ = 0;        // nesting of publications in progress
     bool settle_ = false;  // dead slots, additions or a pending self-release await Settle
     size_t dead_ = 0;
     uint64_t nextId_ = 1;

@@ -24,7 +24,9 @@ PoolState& State() {
     static PoolState s;  // never destroyed before the last frame: trivial destructor
     return s;
 }
-std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / FramePool::kGranule; }
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / FramePool::kGranule;
+}
 }  // namespace
 
 void* FramePool::Allocate(std::size_t size) {
@@ -77,6 +79,8 @@ void FramePool::Trim() noexcept {
     }
 }
 
-std::size_t FramePool::Outstanding() noexcept { return State().outstanding; }
+std::size_t FramePool::Outstanding() noexcept {
+    return State().outstanding;
+}
 
 }  // namespace eng

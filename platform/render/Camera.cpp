@@ -1,13 +1,13 @@
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ModelAnimation.h"
-#include "platform/render/ParticleEffect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelAnimation.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
 

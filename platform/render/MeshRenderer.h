@@ -28,10 +28,10 @@ public:
     std::string mesh = "box";
     Vec3 size{1, 1, 1};
     int segments = 24;
-    bool open = false;          ///< cylinders: no caps
+    bool open = false;  ///< cylinders: no caps
     ColorRGBA color{1, 1, 1, 1};
-    float glossiness = 0.3f;    ///< 0 matte .. 1 shiny highlight
-    bool transparent = false;   ///< glass: drawn after opaque meshes, back to front, with color.a
+    float glossiness = 0.3f;   ///< 0 matte .. 1 shiny highlight
+    bool transparent = false;  ///< glass: drawn after opaque meshes, back to front, with color.a
 
     /// True for the mesh names listed above.
     static bool IsKnownMesh(const std::string& name);

@@ -15,7 +15,9 @@ void ParticleEffect::Play() {
     lastPlayTime_ = World::HasCurrent() ? World::Current().GetTime().time : 0;
 }
 
-void ParticleEffect::Stop() { stopped_ = true; }
+void ParticleEffect::Stop() {
+    stopped_ = true;
+}
 
 bool ParticleEffect::IsPlaying() const {
     if (stopped_ || lastPlayTime_ < 0 || !World::HasCurrent()) return false;

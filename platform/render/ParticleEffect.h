@@ -17,16 +17,16 @@ class FieldList;
 
 class ParticleEffect : public Component {
 public:
-    int count = 60;               ///< particles per burst
-    float speed = 4;              ///< initial speed, units/s
-    float spreadDegrees = 35;     ///< half-angle of the cone around the node's up axis
-    float lifetime = 1.5f;        ///< seconds a particle lives
-    float duration = 0;           ///< seconds over which the burst is emitted (0: all at once)
-    Vec3 gravity{0, -6, 0};       ///< acceleration, units/s²
-    float startSize = 0.12f;      ///< world units
-    float endSize = 0.06f;        ///< size at the end of a particle's life
+    int count = 60;            ///< particles per burst
+    float speed = 4;           ///< initial speed, units/s
+    float spreadDegrees = 35;  ///< half-angle of the cone around the node's up axis
+    float lifetime = 1.5f;     ///< seconds a particle lives
+    float duration = 0;        ///< seconds over which the burst is emitted (0: all at once)
+    Vec3 gravity{0, -6, 0};    ///< acceleration, units/s²
+    float startSize = 0.12f;   ///< world units
+    float endSize = 0.06f;     ///< size at the end of a particle's life
     std::vector<ColorRGBA> colors{{1, 0.3f, 0.4f, 1}, {1, 0.85f, 0.2f, 1}, {0.3f, 0.7f, 1, 1}};
-    std::string shape = "quad";   ///< "quad" (spinning confetti paper) or "sphere"
+    std::string shape = "quad";  ///< "quad" (spinning confetti paper) or "sphere"
     bool playOnAwake = false;
 
     void Awake() override;

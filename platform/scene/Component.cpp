@@ -11,13 +11,16 @@ SceneNode& Component::Node() const {
     return *n;
 }
 
-World& Component::GetWorld() const { return World::Current(); }
+World& Component::GetWorld() const {
+    return World::Current();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     auto n = node_.lock();
-    if (n && n->GetScene() && World::HasCurrent()) World::Current().UpdateComponentActivation(*this);
+    if (n && n->GetScene() && World::HasCurrent())
+        World::Current().UpdateComponentActivation(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -45,7 +45,9 @@ std::string Layers::LayerToName(int layer) {
 
 // --- node --------------------------------------------------------------------------------
 
-SceneNode::SceneNode(std::string name) { SetName(std::move(name)); }
+SceneNode::SceneNode(std::string name) {
+    SetName(std::move(name));
+}
 SceneNode::~SceneNode() = default;
 
 Mat4 SceneNode::LocalMatrix() const {
@@ -63,7 +65,9 @@ Mat4 SceneNode::LocalToWorld() const {
     return m;
 }
 
-Vec3 SceneNode::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
+Vec3 SceneNode::TransformPoint(const Vec3& local) const {
+    return Vec3(LocalToWorld() * Vec4(local, 1));
+}
 Vec3 SceneNode::InverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1));
 }
@@ -188,7 +192,8 @@ void SceneNode::SetSceneRecursive(Scene* s) {
 }
 
 void SceneNode::DetachChild(SceneNode* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
     if (it != children_.end()) {
         (*it)->parent_.reset();
         children_.erase(it);
@@ -196,7 +201,8 @@ void SceneNode::DetachChild(SceneNode* child) {
 }
 
 void SceneNode::DetachComponent(Component* c) {
-    auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
+    auto it =
+        std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
 }
 

@@ -36,7 +36,9 @@ World& World::Current() {
     if (!g_current) throw std::logic_error("no World is running");
     return *g_current;
 }
-bool World::HasCurrent() { return g_current != nullptr; }
+bool World::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // --- frame loop ------------------------------------------------------------------------------
 
@@ -111,7 +113,8 @@ void World::Tick(double dt) {
 
     time_.inFixedStep = true;
     int steps = 0;
-    while (time_.fixedTime + Time::kFixedDeltaTime <= time_.time + kFixedStepSlack && steps < kMaxFixedStepsPerFrame) {
+    while (time_.fixedTime + Time::kFixedDeltaTime <= time_.time + kFixedStepSlack &&
+           steps < kMaxFixedStepsPerFrame) {
         time_.fixedTime += Time::kFixedDeltaTime;
         ++steps;
         size_t n = components_.size();
@@ -121,7 +124,8 @@ void World::Tick(double dt) {
         }
         RunHooks(FramePhase::FixedStep);
     }
-    if (steps == kMaxFixedStepsPerFrame) time_.fixedTime = std::max(time_.fixedTime, time_.time - Time::kFixedDeltaTime);
+    if (steps == kMaxFixedStepsPerFrame)
+        time_.fixedTime = std::max(time_.fixedTime, time_.time - Time::kFixedDeltaTime);
     time_.inFixedStep = false;
 
     RunStarts();
@@ -151,7 +155,8 @@ void World::Tick(double dt) {
     for (auto& w : comps)
         if (auto c = w.lock(); c && !c->IsDestroyed()) DestroyComponentNow(c);
     SweepComponents();
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.dead; }), hooks_.end());
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.dead; }),
+                 hooks_.end());
 }
 
 void World::SweepComponents() {
@@ -180,8 +185,8 @@ void World::UpdateComponentActivation(Component& c) {
         c.life_.awoken = true;
         c.Awake();
     }
-    bool want = c.life_.awoken && c.enabled_ && node->ActiveInHierarchy() && !c.life_.destroyQueued &&
-                !c.IsDestroyed();
+    bool want = c.life_.awoken && c.enabled_ && node->ActiveInHierarchy() &&
+                !c.life_.destroyQueued && !c.IsDestroyed();
     if (want && !c.life_.inEffect) {
         c.life_.inEffect = true;
         c.OnEnable();
@@ -312,7 +317,8 @@ void World::DontDestroyOnLoad(SceneNode& node) {
 
 // --- scenes ----------------------------------------------------------------------------------
 
-void World::RegisterSceneBuilder(const std::string& name, std::function<void(World&, Scene&)> build) {
+void World::RegisterSceneBuilder(const std::string& name,
+                                 std::function<void(World&, Scene&)> build) {
     builders_[name] = std::move(build);
 }
 
@@ -372,7 +378,8 @@ void World::ReplaceActiveScene(const std::string& name) {
         } else if (loader_) {
             loader_(*this, *next, name);
         } else {
-            throw SceneLoadError("scene \"" + name + "\": no builder registered and no scene loader installed");
+            throw SceneLoadError("scene \"" + name +
+                                 "\": no builder registered and no scene loader installed");
         }
     } catch (SceneLoadError& e) {
         if (e.sceneName.empty()) e.sceneName = name;

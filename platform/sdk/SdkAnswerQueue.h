@@ -5,10 +5,10 @@
 //
 // Timing: answers run in frame step 7 at frame_order::SdkAnswers (platform/scene/FrameOrder.h:
 // after the per-frame streams and resource loads, before the async continuations, so a task
-// awaiting an answer resumes in the frame the answer comes). After(n, f) made in frame F runs f in frame F + n (between two
-// frames: n frames after the last one ran); answers due in the same frame run in the order
-// they were queued. An answer queued by an answer waits for the next frame at the earliest.
-// An exception from an answer leaves Tick; the answers after it run in the next frame.
+// awaiting an answer resumes in the frame the answer comes). After(n, f) made in frame F runs f in
+// frame F + n (between two frames: n frames after the last one ran); answers due in the same frame
+// run in the order they were queued. An answer queued by an answer waits for the next frame at the
+// earliest. An exception from an answer leaves Tick; the answers after it run in the next frame.
 //
 // Threads: a real SDK that calls back on a thread of its own hands its answer over with
 // Post, which any thread may call while the World lives (an adapter stops its SDK's

@@ -18,6 +18,8 @@ std::vector<std::string> ComponentRegistry::Names() const {
     return out;
 }
 
-void ComponentRegistry::SetTypeInfo(Component& c, const ComponentTypeInfo* info) { c.typeInfo_ = info; }
+void ComponentRegistry::SetTypeInfo(Component& c, const ComponentTypeInfo* info) {
+    c.typeInfo_ = info;
+}
 
 }  // namespace eng

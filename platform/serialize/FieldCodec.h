@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -109,7 +108,8 @@ template <int N>
 void ReadFloats(const nlohmann::json& j, float* out, const char* what) {
     if (!j.is_array() || j.size() != N) throw FieldError(std::string("expected ") + what);
     for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) throw FieldError(std::string("expected ") + what);
+        if (!j[static_cast<size_t>(i)].is_number())
+            throw FieldError(std::string("expected ") + what);
         out[i] = NumberAs<float>(j[static_cast<size_t>(i)]);
     }
 }
@@ -117,17 +117,23 @@ void ReadFloats(const nlohmann::json& j, float* out, const char* what) {
 
 template <>
 struct FieldCodec<Vec2> {
-    static void Read(const nlohmann::json& j, Vec2& v, LoadContext&) { detail::ReadFloats<2>(j, &v.x, "[x, y]"); }
+    static void Read(const nlohmann::json& j, Vec2& v, LoadContext&) {
+        detail::ReadFloats<2>(j, &v.x, "[x, y]");
+    }
     static nlohmann::json Write(const Vec2& v) { return {v.x, v.y}; }
 };
 template <>
 struct FieldCodec<Vec3> {
-    static void Read(const nlohmann::json& j, Vec3& v, LoadContext&) { detail::ReadFloats<3>(j, &v.x, "[x, y, z]"); }
+    static void Read(const nlohmann::json& j, Vec3& v, LoadContext&) {
+        detail::ReadFloats<3>(j, &v.x, "[x, y, z]");
+    }
     static nlohmann::json Write(const Vec3& v) { return {v.x, v.y, v.z}; }
 };
 template <>
 struct FieldCodec<Vec4> {
-    static void Read(const nlohmann::json& j, Vec4& v, LoadContext&) { detail::ReadFloats<4>(j, &v.x, "[x, y, z, w]"); }
+    static void Read(const nlohmann::json& j, Vec4& v, LoadContext&) {
+        detail::ReadFloats<4>(j, &v.x, "[x, y, z, w]");
+    }
     static nlohmann::json Write(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
 };
 template <>

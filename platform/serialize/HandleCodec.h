@@ -34,9 +34,11 @@ struct FieldCodec<Handle<T>> {
                     return;
                 }
                 auto n = c->NodeById(id);
-                if (!n) throw FieldError("no node or component with id \"" + id + "\" in this file");
+                if (!n)
+                    throw FieldError("no node or component with id \"" + id + "\" in this file");
                 T* t = n->template GetComponent<T>();
-                if (!t) throw FieldError("node \"" + id + "\" has no component of the field's type");
+                if (!t)
+                    throw FieldError("node \"" + id + "\" has no component of the field's type");
                 *target = Handle<T>(std::static_pointer_cast<T>(t->shared_from_this()));
             }
         });

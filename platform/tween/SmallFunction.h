@@ -26,7 +26,8 @@ public:
     SmallFunction(F&& f) {
         static_assert(sizeof(D) <= Capacity, "callback captures too much for SmallFunction");
         static_assert(alignof(D) <= alignof(std::max_align_t), "over-aligned callback");
-        static_assert(std::is_nothrow_move_constructible_v<D>, "callback must move without throwing");
+        static_assert(std::is_nothrow_move_constructible_v<D>,
+                      "callback must move without throwing");
         ::new (static_cast<void*>(buf_)) D(std::forward<F>(f));
         ops_ = &OpsFor<D>::table;
     }
@@ -51,8 +52,10 @@ public:
     }
     R operator()(Args... args) {
         if (!ops_) {
-            if constexpr (std::is_void_v<R>) return;
-            else return R{};
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
         }
         return ops_->call(buf_, std::forward<Args>(args)...);
     }
@@ -65,7 +68,9 @@ private:
     };
     template <class D>
     struct OpsFor {
-        static R Call(void* p, Args&&... a) { return (*static_cast<D*>(p))(std::forward<Args>(a)...); }
+        static R Call(void* p, Args&&... a) {
+            return (*static_cast<D*>(p))(std::forward<Args>(a)...);
+        }
         static void Move(void* dst, void* src) {
             ::new (dst) D(std::move(*static_cast<D*>(src)));
             static_cast<D*>(src)->~D();

@@ -4,6 +4,8 @@
 
 namespace eng::Tween {
 
-TweenRunner& Runner() { return World::Current().Service<TweenRunner>(); }
+TweenRunner& Runner() {
+    return World::Current().Service<TweenRunner>();
+}
 
 }  // namespace eng::Tween

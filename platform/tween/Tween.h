@@ -47,10 +47,14 @@ template <class Get, class Set, class V>
 TweenHandle To(Get get, Set set, const V& end, float seconds, Ref<Object> owner = {}) {
     return Runner().To(std::move(get), std::move(set), end, seconds, std::move(owner));
 }
-inline TweenSequence Sequence() { return Runner().Sequence(); }
+inline TweenSequence Sequence() {
+    return Runner().Sequence();
+}
 inline TweenHandle DelayedCall(float seconds, TweenCallback fn, bool ignoreTimeScale = true) {
     return Runner().DelayedCall(seconds, std::move(fn), ignoreTimeScale);
 }
-inline void KillAll() { Runner().KillAll(); }
+inline void KillAll() {
+    Runner().KillAll();
+}
 
 }  // namespace eng::Tween

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/KeyButton.h"
+#include "board/BoardTypes.h"
 #include "board/InGameRootView.h"
 #include "effects/opening/OpeningEffectTypes.h"
 #include "framework/FrameworkTypes.h"
@@ -31,7 +32,6 @@
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/InGamePresenter.h"
 #include "puzzle/PuzzleTypes.h"
-#include "board/BoardTypes.h"
 
 using namespace eng;
 using Brisk::SortPuzzle::GlobalInspector;
@@ -140,8 +140,9 @@ TEST_F(IngameScene, FortyEightPiecesWithTheirLooksStandInTheirSlots) {
     }
     for (const InitPiecePair& pair : rootView_->InitPiecePairsCache())
         for (size_t k = 0; k < pair.Pieces.size(); ++k) {
-            Vec3 d = pair.Pieces[k]->Node().Position() -
-                     static_cast<PieceContainerView&>(*pair.Container).PiecePutPositions[k]->Position();
+            Vec3 d =
+                pair.Pieces[k]->Node().Position() -
+                static_cast<PieceContainerView&>(*pair.Container).PiecePutPositions[k]->Position();
             EXPECT_LT(glm::length(d), 1e-4f);
         }
 }

@@ -2,10 +2,10 @@
 // move-time formula.
 #include <gtest/gtest.h>
 
+#include "board/BoardTypes.h"
 #include "board/InGameRootView.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "puzzle/PuzzleTypes.h"
-#include "board/BoardTypes.h"
 #include "tests/support/SceneFields.h"
 
 using namespace eng;
@@ -54,7 +54,8 @@ TEST_F(BoardView, OpeningEffectsRunStrictlyOneAfterAnother) {
     a->ms = 100;
     auto* b = n->AddComponent<LoggingEffect>();
     b->name = "b";
-    SetSceneFields(*root, {{"_startEffectViews", {{{"ref", "a"}}, {{"ref", "b"}}}}}, {{"a", Shared(a)}, {"b", Shared(b)}});
+    SetSceneFields(*root, {{"_startEffectViews", {{{"ref", "a"}}, {{"ref", "b"}}}}},
+                   {{"a", Shared(a)}, {"b", Shared(b)}});
     root->Setup();  // an empty board: no pairs
     root->SetupEffects();
     AsyncTask all = root->LaunchInitEffects();
@@ -62,7 +63,8 @@ TEST_F(BoardView, OpeningEffectsRunStrictlyOneAfterAnother) {
     driver.Run(5);  // 83 ms: a still waits
     EXPECT_EQ(g_log.back(), "a.start");
     driver.Run(2);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.setup0", "b.setup0", "a.start", "a.end", "b.start", "b.end"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.setup0", "b.setup0", "a.start", "a.end",
+                                               "b.start", "b.end"}));
     EXPECT_TRUE(all.IsDone());
 }
 
@@ -74,7 +76,8 @@ TEST_F(BoardView, AFailingEffectEndsTheLaunchAndTheLaterOnesNeverRun) {
     a->fail = true;
     auto* b = n->AddComponent<LoggingEffect>();
     b->name = "b";
-    SetSceneFields(*root, {{"_startEffectViews", {{{"ref", "a"}}, {{"ref", "b"}}}}}, {{"a", Shared(a)}, {"b", Shared(b)}});
+    SetSceneFields(*root, {{"_startEffectViews", {{{"ref", "a"}}, {{"ref", "b"}}}}},
+                   {{"a", Shared(a)}, {"b", Shared(b)}});
     AsyncTask all = root->LaunchInitEffects();
     EXPECT_TRUE(all.IsDone());
     EXPECT_THROW(all.GetResult(), std::runtime_error);
@@ -101,7 +104,8 @@ TEST_F(BoardView, ThePutPositionOfTheTopPieceOrTheOrigin) {
     model->SetView(Handle<PieceContainerView>(view));
     view->Setup(model);
     EXPECT_EQ(view->GetPiecePutPos(), Vec3(0, 0, 0));  // no piece yet
-    for (int i = 0; i < 3; ++i) model->AppendInitialPiece(std::make_shared<Brisk::SortPuzzle::PieceModel>());
+    for (int i = 0; i < 3; ++i)
+        model->AppendInitialPiece(std::make_shared<Brisk::SortPuzzle::PieceModel>());
     EXPECT_EQ(view->GetPiecePutPos(), Vec3(5, 2, 0));  // three pieces: slot 2
     model->AppendInitialPiece(std::make_shared<Brisk::SortPuzzle::PieceModel>());
     EXPECT_EQ(view->GetPiecePutPos(), Vec3(0, 0, 0));  // four pieces, three slots
@@ -118,7 +122,9 @@ TEST_F(BoardView, MoveTimeIsDistanceOverSpeedAndTheClosestOfNoneIsNone) {
     auto* far = world.CreateNode("Far")->AddComponent<PieceContainerView>();
     near->Node().SetPosition({1, 0, 0});
     far->Node().SetPosition({5, 0, 0});
-    EXPECT_EQ(piece->GetClosestContainer({Handle<PieceContainerView>(far), Handle<PieceContainerView>(near)}), near);
+    EXPECT_EQ(piece->GetClosestContainer(
+                  {Handle<PieceContainerView>(far), Handle<PieceContainerView>(near)}),
+              near);
 }
 
 TEST_F(BoardView, InitialPairsRefuseAContainerTwice) {

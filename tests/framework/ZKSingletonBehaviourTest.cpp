@@ -37,7 +37,8 @@ TEST(ZKSingleton, ReloadedCopyDestroysItselfAndFirstKeepsServing) {
     World world;
     headless::HeadlessDriver driver(world);
     int loads = 0;
-    world.RegisterSceneBuilder("Level", [&](World& w, Scene&) { BuildManagers(w, 1, 100 * ++loads); });
+    world.RegisterSceneBuilder("Level",
+                               [&](World& w, Scene&) { BuildManagers(w, 1, 100 * ++loads); });
     world.LoadSceneNow("Level");
     Manager* first = Manager::I();
     ASSERT_NE(first, nullptr);
@@ -118,7 +119,8 @@ TEST(ZKSingleton, TwoCopiesInTheFirstSceneLeaveTheOneTheSearchFound) {
 TEST(ZKSingleton, NonPersistentIsFoundAgainAfterItsSceneGoes) {
     World world;
     headless::HeadlessDriver driver(world);
-    world.RegisterSceneBuilder("A", [](World& w, Scene&) { w.CreateNode("m")->AddComponent<LocalManager>(); });
+    world.RegisterSceneBuilder(
+        "A", [](World& w, Scene&) { w.CreateNode("m")->AddComponent<LocalManager>(); });
     world.RegisterSceneBuilder("Empty", [](World&, Scene&) {});
     world.LoadSceneNow("A");
     LocalManager* a = LocalManager::I();

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "board/BoardTypes.h"
 #include "board/PieceContainerView.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/physics/Collider.h"
@@ -14,9 +15,8 @@
 #include "platform/ui/UiRect.h"
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/PuzzleTypes.h"
-#include "board/BoardTypes.h"
-#include "tests/support/SceneFields.h"
 #include "puzzle/ZKUtil.h"
+#include "tests/support/SceneFields.h"
 
 using namespace eng;
 using Brisk::SortPuzzle::InGameInputManager;
@@ -39,7 +39,8 @@ protected:
         target = world.CreateNode("Jar");
         target->SetPosition({0, 0, 10});
         target->AddComponent<BoxCollider>();
-        if (!withButton) counter = target->AddComponent<CountingTarget>();  // else the jar view is the target
+        if (!withButton)
+            counter = target->AddComponent<CountingTarget>();  // else the jar view is the target
         SceneNode* plain = world.CreateNode("Plain");
         plain->SetPosition({3, 0, 10});
         plain->AddComponent<BoxCollider>();
@@ -54,7 +55,8 @@ protected:
         SceneNode* inputNode = world.CreateNode("Input");
         if (withButton) AddPairedButton(inputComponent);
         inputNode->Attach(inputComponent);
-        input->OnInputTouchPieceContainer().Subscribe([this](const Brisk::SortPuzzle::PieceContainerModelPtr&) { ++published; });
+        input->OnInputTouchPieceContainer().Subscribe(
+            [this](const Brisk::SortPuzzle::PieceContainerModelPtr&) { ++published; });
         driver.Step();
     }
     Vec2 ScreenOf(SceneNode* n) {
@@ -77,9 +79,11 @@ protected:
         image = b->AddComponent<Image>();
         button = b->AddComponent<Button>();
         button->targetGraphic = Handle<Image>(image);
-        SetSceneFields(*inputComponent, {{"_containerButtons", {{{"ref", "button"}}}}, {"_containerViews", {{{"ref", "view"}}}}},
-                  {{"button", std::static_pointer_cast<Component>(button->shared_from_this())},
-                   {"view", std::static_pointer_cast<Component>(view->shared_from_this())}});
+        SetSceneFields(*inputComponent,
+                       {{"_containerButtons", {{{"ref", "button"}}}},
+                        {"_containerViews", {{{"ref", "view"}}}}},
+                       {{"button", std::static_pointer_cast<Component>(button->shared_from_this())},
+                        {"view", std::static_pointer_cast<Component>(view->shared_from_this())}});
     }
 
     World world;
@@ -141,7 +145,8 @@ protected:
 TEST_F(TouchInputWithButton, RayTapsWhenATouchBeginsAndTheButtonWhenItIsReleased) {
     EXPECT_EQ(image->color.a, 0.0f);  // invisible, still clickable
     std::vector<Brisk::SortPuzzle::PieceContainerModelPtr> taps;
-    input->OnInputTouchPieceContainer().Subscribe([&](const Brisk::SortPuzzle::PieceContainerModelPtr& m) { taps.push_back(m); });
+    input->OnInputTouchPieceContainer().Subscribe(
+        [&](const Brisk::SortPuzzle::PieceContainerModelPtr& m) { taps.push_back(m); });
     driver.Tap(ScreenOf(target));
     driver.Step();
     ASSERT_EQ(taps.size(), 1u);  // the ray, at the press

@@ -23,7 +23,8 @@ namespace testsupport {
 inline int RunSelf(const std::string& probe, const std::vector<std::string>& setEnv,
                    const std::vector<std::string>& dropPrefixes, const std::filesystem::path& log) {
     std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {exe, "--gtest_filter=" + probe, "--gtest_also_run_disabled_tests"};
+    std::vector<std::string> args = {exe, "--gtest_filter=" + probe,
+                                     "--gtest_also_run_disabled_tests"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);

@@ -15,8 +15,12 @@ inline void SetSceneFields(eng::Component& c, const nlohmann::json& fields,
     struct Ctx : eng::LoadContext {
         std::map<std::string, std::shared_ptr<eng::Component>> objects;
         std::shared_ptr<eng::SceneNode> NodeById(const std::string&) override { return nullptr; }
-        std::shared_ptr<eng::Component> ComponentById(const std::string& id) override { return objects[id]; }
-        std::shared_ptr<eng::NodeTemplate> TemplateAt(const std::string&) override { return nullptr; }
+        std::shared_ptr<eng::Component> ComponentById(const std::string& id) override {
+            return objects[id];
+        }
+        std::shared_ptr<eng::NodeTemplate> TemplateAt(const std::string&) override {
+            return nullptr;
+        }
         void Defer(std::function<void()> fn) override { fn(); }
     } ctx;
     ctx.objects = std::move(objects);

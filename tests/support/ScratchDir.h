@@ -13,8 +13,7 @@ namespace testsupport {
 class ScratchDir {
 public:
     ScratchDir() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "sp_test_XXXXXX").string();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "sp_test_XXXXXX").string();
         if (::mkdtemp(tmpl.data())) path_ = tmpl;
     }
     ~ScratchDir() {

@@ -14,6 +14,7 @@ GLuint BuildProgram(const std::string& vertex, const std::string& fragment, std:
 
 /// A new 2D texture, linear filtered and clamped at the edges, holding `pixels` (tightly packed
 /// rows; nullptr leaves it undefined, for render targets). Left bound on return.
-GLuint MakeTexture2D(GLint internalFormat, int width, int height, GLenum format, const void* pixels);
+GLuint MakeTexture2D(GLint internalFormat, int width, int height, GLenum format,
+                     const void* pixels);
 
 }  // namespace eng::gles

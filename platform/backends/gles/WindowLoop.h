@@ -15,8 +15,8 @@ namespace eng::gles {
 
 class WindowLoop {
 public:
-    /// Connects `window` to `world` and adds the draw hook (frame_order::Renderer); the destructor takes both back.
-    /// The three must outlive the loop, and the window's context stays current.
+    /// Connects `window` to `world` and adds the draw hook (frame_order::Renderer); the destructor
+    /// takes both back. The three must outlive the loop, and the window's context stays current.
     WindowLoop(GlesWindow& window, World& world, Renderer& renderer);
     ~WindowLoop();
     WindowLoop(const WindowLoop&) = delete;

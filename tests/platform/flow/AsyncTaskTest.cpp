@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DelayTiming,
                                            DelayCase{0.5f, false, 1000, 20},  // doubled
                                            DelayCase{0.5f, true, 1000, 10},   // unaffected
                                            DelayCase{1.0f, false, 250, 3},    // 0.3 s >= 0.25 s
-                                           DelayCase{1.0f, false, 0, 1}, DelayCase{1.0f, false, -5, 1}));
+                                           DelayCase{1.0f, false, 0, 1},
+                                           DelayCase{1.0f, false, -5, 1}));
 
 TEST_F(TaskTest, TimeScaleZeroHoldsAScaledDelay) {
     world.SetTimeScale(0.0f);
@@ -292,9 +293,8 @@ TEST_F(TaskTest, SceneReloadInTheMiddleOfASequenceIsClean) {
     struct Jar : Component {
         int taps = 0;
     };
-    world.RegisterSceneBuilder("Level", [](World& w, Scene&) {
-        w.CreateNode("jar")->AddComponent<Jar>();
-    });
+    world.RegisterSceneBuilder("Level",
+                               [](World& w, Scene&) { w.CreateNode("jar")->AddComponent<Jar>(); });
     world.LoadSceneNow("Level");
     std::vector<std::string> log;
     auto effect = [&log](Ref<Jar> jar, int64_t ms) -> AsyncTask {

@@ -137,7 +137,9 @@ TEST(EventStream, BoundSubscriptionEndsWhenComponentIsDestroyed) {
     auto* other = world.CreateNode("other")->AddComponent<Listener>();
     for (Listener* l : {kept, freed, other}) l->seen = &seen;
     s.Subscribe(*kept, [kept](int v) { kept->Take(v); });
-    s.Where([](int v) { return v > 0; }).Subscribe(*freed, [freed](int v) { freed->Take(100 + v); });
+    s.Where([](int v) { return v > 0; }).Subscribe(*freed, [freed](int v) {
+        freed->Take(100 + v);
+    });
     s.Subscribe([other](int v) { other->Take(200 + v); }).AddTo(*other);
     s.Publish(1);
     EXPECT_EQ(seen, (std::vector<int>{1, 101, 201}));
@@ -168,7 +170,9 @@ TEST(FrameStreams, PerFrameStreamsRunAfterUpdatesAndFilter) {
         frames.push_back(f);
         log.push_back("stream");
     });
-    EveryUpdate().Where([](int64_t f) { return f % 2 == 0; }).Subscribe([&] { log.push_back("even"); });
+    EveryUpdate().Where([](int64_t f) { return f % 2 == 0; }).Subscribe([&] {
+        log.push_back("even");
+    });
     int fixedSteps = 0;
     EveryFixedUpdate().Subscribe([&] { ++fixedSteps; });
     driver.Run(2);

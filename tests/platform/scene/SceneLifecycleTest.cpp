@@ -31,7 +31,8 @@ TEST(SceneLifecycle, HooksRunInOrderAndDestroyAtEndOfFrame) {
     node->AddComponent<Probe>("a");
     EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
     driver.Step();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                               "a.LateUpdate"}));
     g_log.clear();
     Handle<SceneNode> h(node);
     world.Destroy(node);
@@ -40,7 +41,8 @@ TEST(SceneLifecycle, HooksRunInOrderAndDestroyAtEndOfFrame) {
     EXPECT_FALSE(h);
     EXPECT_THROW(h->Name(), DestroyedObjectError);
     // Destroy waits for the end of the frame, so the frame still updates it once.
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
 namespace {
@@ -73,8 +75,8 @@ TEST(SceneLifecycle, InactiveNodeWakesOnFirstActivation) {
     EXPECT_EQ(g_log.back(), "a.OnDisable");  // a disabled component neither starts nor updates
     p->SetEnabled(true);
     driver.Step();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable", "a.Start",
-                                               "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable",
+                                               "a.Start", "a.Update", "a.LateUpdate"}));
 }
 
 TEST(SceneLifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
@@ -85,8 +87,8 @@ TEST(SceneLifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
     driver.Step();
     EXPECT_EQ(g_log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
     driver.Step();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update",
-                                               "late.LateUpdate"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start",
+                                               "late.Update", "late.LateUpdate"}));
 }
 
 TEST(SceneLifecycle, UpdatesRunInCreationOrderAndFixedStepsFollowScaledTime) {
@@ -194,7 +196,8 @@ TEST(SceneLoading, AFailedLoadOfTheNextFrameNamesItsSceneAndTheWorldRunsOn) {
 TEST(SceneLoading, RefKeepsMemoryAliveButAccessThrowsAfterReload) {
     World world;
     headless::HeadlessDriver driver(world);
-    world.RegisterSceneBuilder("A", [](World& w, Scene&) { w.CreateNode("a")->AddComponent<Probe>("x"); });
+    world.RegisterSceneBuilder(
+        "A", [](World& w, Scene&) { w.CreateNode("a")->AddComponent<Probe>("x"); });
     world.LoadSceneNow("A");
     Ref<Probe> held(world.ActiveScene().Find("a")->GetComponent<Probe>());
     Handle<Probe> weak = held.AsHandle();

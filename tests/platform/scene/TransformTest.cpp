@@ -23,7 +23,8 @@ TEST(Euler, AxesTurnAsDocumented) {
 }
 
 TEST(Euler, RoundTripsThroughQuaternion) {
-    const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 10, 200}, {89, 45, 0}, {271, 0, 15}, {0, 1080, 0}, {-30, -60, -90}};
+    const Vec3 cases[] = {{0, 0, 0},    {10, 20, 30}, {350, 10, 200}, {89, 45, 0},
+                          {271, 0, 15}, {0, 1080, 0}, {-30, -60, -90}};
     for (Vec3 e : cases) {
         Quat q = QuatFromEuler(e);
         Vec3 back = EulerFromQuat(q);

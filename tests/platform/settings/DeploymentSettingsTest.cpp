@@ -1,12 +1,11 @@
 // Deployment settings: where a value comes from (environment, settings file), what an
 // unusable value reads as, and that a value is never written to the log.
-#include "platform/settings/DeploymentSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <string_view>
 
 #include "platform/core/Log.h"
+#include "platform/settings/DeploymentSettings.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDir.h"
 

@@ -47,7 +47,9 @@ struct Detached {
     };
 };
 
-Detached AwaitInto(TweenHandle t, std::vector<TweenEnd>* out) { out->push_back(co_await t); }
+Detached AwaitInto(TweenHandle t, std::vector<TweenEnd>* out) {
+    out->push_back(co_await t);
+}
 
 // A coroutine whose frame the test owns (and may destroy while it waits).
 struct Owned {
@@ -68,15 +70,16 @@ struct Owned {
     coro::coroutine_handle<promise_type> handle;
 };
 
-Owned OwnedAwait(TweenHandle t, std::vector<TweenEnd>* out) { out->push_back(co_await t.Await()); }
+Owned OwnedAwait(TweenHandle t, std::vector<TweenEnd>* out) {
+    out->push_back(co_await t.Await());
+}
 
 }  // namespace
 
 TEST_F(TweenTest, MoveFirstStepsInTheFrameItWasMadeAndEndsExactlyOnTime) {
     int completions = 0;
-    TweenHandle t = tweens.Move(node, {5, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] {
-        ++completions;
-    });
+    TweenHandle t =
+        tweens.Move(node, {5, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
     driver.Step();
     ExpectVec(node->Position(), {0.2f, 0, 0});  // one frame of 0.02 s out of 0.5 s
     EXPECT_EQ(FramesUntil([&] { return !t.IsActive(); }), 24);
@@ -114,7 +117,8 @@ TEST_F(TweenTest, SequenceRunsStepsInOrderAndAppendedMoveStartsWhereTheLastEnded
     ExpectVec(node->Position(), {1, 0.08f, 0});
     for (; frame <= 70; ++frame) driver.Step();
     ExpectVec(node->Position(), {1, 2, 0});
-    EXPECT_EQ(log, (std::vector<std::string>{"second move starts at 25", "callback at 62", "done at 62"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"second move starts at 25", "callback at 62",
+                                             "done at 62"}));
     EXPECT_FALSE(s.IsActive());
 }
 
@@ -200,9 +204,11 @@ TEST_F(TweenTest, MoveAxisChangesOnlyItsAxis) {
 TEST_F(TweenTest, GetterSetterTweensOfFloatAndVec2) {
     float f = 1;
     Vec2 anchored{10, 20};
-    TweenHandle a = tweens.To([&] { return f; }, [&](float v) { f = v; }, 3.0f, 0.2f).SetEase(Ease::Linear);
-    TweenHandle b = tweens.To([&] { return anchored; }, [&](Vec2 v) { anchored = v; }, Vec2(0, 0), 0.3f)
-                        .SetEase(Ease::InOutCubic);
+    TweenHandle a =
+        tweens.To([&] { return f; }, [&](float v) { f = v; }, 3.0f, 0.2f).SetEase(Ease::Linear);
+    TweenHandle b =
+        tweens.To([&] { return anchored; }, [&](Vec2 v) { anchored = v; }, Vec2(0, 0), 0.3f)
+            .SetEase(Ease::InOutCubic);
     driver.Run(5);
     EXPECT_NEAR(f, 2.0f, 1e-5f);
     FramesUntil([&] { return !a.IsActive() && !b.IsActive(); });
@@ -233,7 +239,8 @@ TEST_F(TweenTest, CompleteOfAFreshSequencePlaysEveryStepInOrder) {
         .AppendCallback([&] { log.push_back("callback"); })
         .OnComplete([&] { log.push_back("sequence"); });
     s.Complete();
-    EXPECT_EQ(log, (std::vector<std::string>{"first", "second starts at x 1", "callback", "sequence"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first", "second starts at x 1", "callback", "sequence"}));
     ExpectVec(node->Position(), {2, 1, 0});  // relative: (1, 0, 0) + (1, 1, 0)
     EXPECT_EQ(tweens.ActiveCount(), 0);
 }
@@ -242,7 +249,9 @@ TEST_F(TweenTest, KillStopsWhereItStandsWithoutCallbacks) {
     int calls = 0;
     TweenHandle t = tweens.Move(node, {3, 0, 0}, 1.0f).OnComplete([&] { ++calls; });
     TweenSequence s = tweens.Sequence();
-    s.Append(tweens.Scale(node, {0, 0, 0}, 1.0f).OnComplete([&] { ++calls; })).OnComplete([&] { ++calls; });
+    s.Append(tweens.Scale(node, {0, 0, 0}, 1.0f).OnComplete([&] { ++calls; })).OnComplete([&] {
+        ++calls;
+    });
     driver.Run(10);
     Vec3 where = node->Position();
     Vec3 scale = node->LocalScale();
@@ -275,7 +284,8 @@ TEST_F(TweenTest, FixedStepTweensAdvanceByFixedStepsNotFrames) {
     headless::HeadlessDriver slow(w, 30.0);  // a frame is 1/30 s: 1 or 2 fixed steps
     SceneNode* n = w.CreateNode("slime");
     TweenRunner& r = w.Service<TweenRunner>();
-    TweenHandle fixed = r.MoveAxis(n, 1, 1.0f, 0.1f).SetUpdate(UpdateMode::Fixed).SetEase(Ease::Linear);
+    TweenHandle fixed =
+        r.MoveAxis(n, 1, 1.0f, 0.1f).SetUpdate(UpdateMode::Fixed).SetEase(Ease::Linear);
     SceneNode* m = w.CreateNode("other");
     r.MoveAxis(m, 1, 1.0f, 0.1f).SetEase(Ease::Linear);
     slow.Step();  // 0.033 s: one fixed step
@@ -293,7 +303,8 @@ TEST_F(TweenTest, DelayedCallsRunOnRealTimeUnlessToldOtherwise) {
     int realAt = -1, scaledAt = -1;
     int frame = 0;
     tweens.DelayedCall(1.0f, [&] { realAt = frame; });
-    tweens.DelayedCall(1.0f, [&] { scaledAt = frame; }, false);
+    tweens.DelayedCall(
+        1.0f, [&] { scaledAt = frame; }, false);
     for (frame = 1; frame <= 120; ++frame) driver.Step();
     EXPECT_EQ(realAt, 50);
     EXPECT_EQ(scaledAt, 100);
@@ -326,7 +337,10 @@ TEST_F(TweenTest, SceneReloadMidTweenIsClean) {
     SceneNode* piece = world.ActiveScene().Roots().front().get();
     TweenHandle t = tweens.Move(piece, {1, 1, 1}, 1.0f);
     TweenHandle v = tweens.To([piece] { return piece->LocalScale().x; },
-                              [piece](float x) { piece->SetLocalScale({x, x, x}); }, 0.0f, 1.0f, piece);
+                              [piece](float x) {
+                                  piece->SetLocalScale({x, x, x});
+                              },
+                              0.0f, 1.0f, piece);
     driver.Run(3);
     world.LoadScene("Level");
     driver.Run(3);
@@ -345,7 +359,8 @@ TEST_F(TweenTest, AwaitingResumesOnCompletionOnKillAndAtOnceWhenNotRunning) {
     driver.Run(5);
     EXPECT_EQ(ends, (std::vector<TweenEnd>{TweenEnd::NotRunning, TweenEnd::Completed}));
     killed.Kill();
-    EXPECT_EQ(ends, (std::vector<TweenEnd>{TweenEnd::NotRunning, TweenEnd::Completed, TweenEnd::Killed}));
+    EXPECT_EQ(ends,
+              (std::vector<TweenEnd>{TweenEnd::NotRunning, TweenEnd::Completed, TweenEnd::Killed}));
 }
 
 TEST_F(TweenTest, ResumedCoroutinesAndCallbacksMayMakeAndKillTweensDuringThePass) {
@@ -355,7 +370,8 @@ TEST_F(TweenTest, ResumedCoroutinesAndCallbacksMayMakeAndKillTweensDuringThePass
     auto reactor = [&](TweenHandle t) -> Detached {
         co_await t;
         victim.Kill();
-        for (int i = 0; i < 300; ++i) made.push_back(tweens.LocalMove(node, {0, 0, 5}, 0.1f));  // grows the pool
+        for (int i = 0; i < 300; ++i)
+            made.push_back(tweens.LocalMove(node, {0, 0, 5}, 0.1f));  // grows the pool
     };
     reactor(first);
     driver.Step();
