@@ -22,14 +22,12 @@ twice the rise) every flight clears every glass. check_layout() proves it for al
 Python 3 standard library only.
 """
 
-import argparse
 import json
 import math
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-CONTENT = os.path.join(ROOT, "content")
+import content_files
 
 # --- screen and camera -----------------------------------------------------------------------
 SCREEN_W, SCREEN_H = 640, 1136
@@ -548,48 +546,9 @@ def outputs():
     return files
 
 
-def differing(files):
-    """The paths under content/ whose committed text is not the generated one."""
-    out = []
-    for rel, text in files.items():
-        try:
-            with open(os.path.join(CONTENT, rel), encoding="utf-8", newline="") as f:
-                same = f.read() == text
-        except OSError:
-            same = False
-        if not same:
-            out.append(rel)
-    return out
-
-
-def write(rel, text):
-    path = os.path.join(CONTENT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    print("wrote", os.path.relpath(path, ROOT))
-
-
 def main(argv=None):
-    parser = argparse.ArgumentParser(
-        description="Writes content/scenes/Ingame.json and the templates it places.")
-    parser.add_argument("--check", action="store_true",
-                        help="write nothing; exit 1 naming the committed files that differ "
-                             "from what this script would write")
-    args = parser.parse_args(argv)  # unknown arguments: a usage error (exit 2), nothing written
-    files = outputs()
-    if args.check:
-        stale = differing(files)
-        for rel in stale:
-            print("differs from the generator: content/%s" % rel, file=sys.stderr)
-        if stale:
-            print("run python3 tools/make_ingame_scene.py and commit its output", file=sys.stderr)
-            return 1
-        print("content/ matches tools/make_ingame_scene.py (%d files)" % len(files))
-        return 0
-    for rel, text in files.items():
-        write(rel, text)
-    return 0
+    return content_files.main(__file__, "Writes content/scenes/Ingame.json and the templates it places.",
+                              outputs, argv)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,6 @@ With --check it writes nothing and exits 1, naming each file, when a committed W
 from what it would write. Python 3 standard library only.
 """
 
-import argparse
 import io
 import math
 import os
@@ -22,8 +21,7 @@ import struct
 import sys
 import wave
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-CONTENT = os.path.join(ROOT, "content")
+import content_files
 
 
 class Noise:
@@ -136,39 +134,15 @@ def outputs():
     return {"SE/common_button.wav": click(), "BGM/home.wav": home()}
 
 
+def seconds_of(_rel, data):
+    with wave.open(io.BytesIO(data)) as w:
+        return "%.3f s" % (w.getnframes() / w.getframerate())
+
+
 def main(argv=None):
-    parser = argparse.ArgumentParser(
-        description="Synthesises content/SE/common_button.wav and content/BGM/home.wav.")
-    parser.add_argument("--check", action="store_true",
-                        help="write nothing; exit 1 naming the committed files that differ "
-                             "from what this script would write")
-    args = parser.parse_args(argv)  # unknown arguments: a usage error (exit 2), nothing written
-    files = outputs()
-    if args.check:
-        stale = []
-        for rel, data in files.items():
-            try:
-                with open(os.path.join(CONTENT, rel), "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                stale.append(rel)
-                print("differs from the generator: content/%s" % rel, file=sys.stderr)
-        if stale:
-            print("run python3 tools/make_sounds.py and commit its output", file=sys.stderr)
-            return 1
-        print("content/ matches tools/make_sounds.py (%d files)" % len(files))
-        return 0
-    for rel, data in files.items():
-        path = os.path.join(CONTENT, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        with wave.open(io.BytesIO(data)) as w:
-            seconds = w.getnframes() / w.getframerate()
-        print(f"wrote {os.path.relpath(path, ROOT)}: {seconds:.3f} s")
-    return 0
+    return content_files.main(__file__,
+                              "Synthesises content/SE/common_button.wav and content/BGM/home.wav.",
+                              outputs, argv, describe=seconds_of)
 
 
 if __name__ == "__main__":

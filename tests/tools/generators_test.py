@@ -38,8 +38,9 @@ class Generators(unittest.TestCase):
     def scratch(self, tool, folders):
         tree = tempfile.mkdtemp(prefix="sp-generators-")
         self.addCleanup(shutil.rmtree, tree)
-        os.makedirs(os.path.join(tree, "tools"))
-        shutil.copy(os.path.join(SOURCE, "tools", tool), os.path.join(tree, "tools", tool))
+        # The whole of tools/: a generator imports the modules beside it.
+        shutil.copytree(os.path.join(SOURCE, "tools"), os.path.join(tree, "tools"),
+                        ignore=shutil.ignore_patterns("__pycache__"))
         for folder in folders:
             shutil.copytree(os.path.join(SOURCE, "content", folder),
                             os.path.join(tree, "content", folder))
