@@ -16,7 +16,6 @@ from what it would write. Python 3 standard library only.
 
 import io
 import math
-import os
 import struct
 import sys
 import wave
