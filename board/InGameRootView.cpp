@@ -73,11 +73,18 @@ void InGameRootView::SetupEffects() {
         if (InGameStartEffectView* e = effect.TryGet()) e->Setup(_initPiecePairsCache);
 }
 
-eng::AsyncTask InGameRootView::LaunchInitEffects() { return RunEffects(_startEffectViews); }
+eng::AsyncTask InGameRootView::LaunchInitEffects() {
+    return RunEffects(eng::Handle<InGameRootView>(this), _startEffectViews);
+}
 
-eng::AsyncTask InGameRootView::RunEffects(std::vector<eng::Handle<InGameStartEffectView>> effects) {
-    for (const auto& effect : effects)
+eng::AsyncTask InGameRootView::RunEffects(eng::Handle<InGameRootView> self,
+                                          std::vector<eng::Handle<InGameStartEffectView>> effects) {
+    // The effects were set up with this board's pairs (the drop-in holds them by reference):
+    // once the board is gone (a reload during an earlier effect) none of them is launched.
+    for (const auto& effect : effects) {
+        if (!self) co_return;
         if (InGameStartEffectView* e = effect.TryGet()) co_await e->LaunchStartEffect();
+    }
 }
 
 void InGameRootView::PutPieceToContainer(const Brisk::SortPuzzle::PieceModelPtr& piece,

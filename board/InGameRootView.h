@@ -58,7 +58,8 @@ protected:
     PieceContainerView* FetchPieceContainerView(const Brisk::SortPuzzle::PieceContainerModelPtr& model) const;
 
 private:
-    static eng::AsyncTask RunEffects(std::vector<eng::Handle<InGameStartEffectView>> effects);
+    static eng::AsyncTask RunEffects(eng::Handle<InGameRootView> self,
+                                     std::vector<eng::Handle<InGameStartEffectView>> effects);
 
     std::shared_ptr<eng::NodeTemplate> _pieceViewOriginal;
     std::vector<eng::Handle<InGameStartEffectView>> _startEffectViews;

@@ -33,7 +33,10 @@ eng::Vec3 PieceContainerView::GetPiecePutPos() const {
     return slot ? slot->Position() : eng::Vec3{0, 0, 0};
 }
 
-void PieceContainerView::ClearEffect() { PlayClearEffect().Forget(); }
+void PieceContainerView::ClearEffect() {
+    isClosing_ = true;
+    PlayClearEffect().Forget();
+}
 
 namespace {
 // The closing effect as a free coroutine: it owns a Ref to the jar for its whole run, so a
