@@ -9,17 +9,21 @@
 
 namespace {
 std::string SceneLabel() {
-    return "scene \"" + (eng::World::HasCurrent() ? eng::World::Current().ActiveSceneName() : std::string("?")) + "\"";
+    return "scene \"" +
+           (eng::World::HasCurrent() ? eng::World::Current().ActiveSceneName() : std::string("?")) +
+           "\"";
 }
 }  // namespace
 
 PieceContainerView* InGameRootView::ContainerView(size_t i) const {
-    return i < Containers.size() ? dynamic_cast<PieceContainerView*>(Containers[i].TryGet()) : nullptr;
+    return i < Containers.size() ? dynamic_cast<PieceContainerView*>(Containers[i].TryGet())
+                                 : nullptr;
 }
 
 Brisk::SortPuzzle::BoardFacts InGameRootView::Facts() const {
     Brisk::SortPuzzle::BoardFacts facts;
-    facts.scene = eng::World::HasCurrent() ? eng::World::Current().ActiveSceneName() : std::string("?");
+    facts.scene =
+        eng::World::HasCurrent() ? eng::World::Current().ActiveSceneName() : std::string("?");
     facts.hasPieceTemplate = _pieceViewOriginal != nullptr;
     facts.lookCount = Brisk::SortPuzzle::GlobalInspector::Values().PieceViewModels.size();
     for (size_t i = 0; i < Containers.size(); ++i) {
@@ -29,7 +33,8 @@ Brisk::SortPuzzle::BoardFacts InGameRootView::Facts() const {
         if (!view) continue;
         c.name = view->Node().Name();
         c.startIds = view->InitPieceIds;
-        for (const auto& slot : view->PiecePutPositions) c.putPositionSet.push_back(static_cast<bool>(slot));
+        for (const auto& slot : view->PiecePutPositions)
+            c.putPositionSet.push_back(static_cast<bool>(slot));
     }
     return facts;
 }
@@ -47,7 +52,9 @@ void InGameRootView::Setup() {
         for (size_t k = 0; k < c->InitPieceIds.size(); ++k) {
             eng::SceneNode* node = GetWorld().Instantiate(*_pieceViewOriginal);
             PieceView* view = node->GetComponent<PieceView>();
-            if (!view) throw BoardConfigurationError(SceneLabel() + ": the piece view template has no PieceView component");
+            if (!view)
+                throw BoardConfigurationError(
+                    SceneLabel() + ": the piece view template has no PieceView component");
             Pieces.emplace_back(view);
             pair.Pieces.emplace_back(view);
         }

@@ -31,7 +31,9 @@ public:
     /// BoardConfigurationError (placing nothing) on a broken board: the one board check of
     /// puzzle/rules/BoardCheck.h, which the harness's --deal check shares.
     void Setup() override;
-    const std::vector<InitPiecePair>& InitPiecePairsCache() const override { return _initPiecePairsCache; }
+    const std::vector<InitPiecePair>& InitPiecePairsCache() const override {
+        return _initPiecePairsCache;
+    }
     /// Setup(InitPiecePairsCache) on every opening effect, in list order.
     void SetupEffects() override;
     /// Runs the opening effects one after another; completes after the last.
@@ -55,7 +57,8 @@ public:
 
 protected:
     PieceView* FetchPieceView(const Brisk::SortPuzzle::PieceModelPtr& model) const;
-    PieceContainerView* FetchPieceContainerView(const Brisk::SortPuzzle::PieceContainerModelPtr& model) const;
+    PieceContainerView* FetchPieceContainerView(
+        const Brisk::SortPuzzle::PieceContainerModelPtr& model) const;
 
 private:
     static eng::AsyncTask RunEffects(eng::Handle<InGameRootView> self,

@@ -22,7 +22,8 @@ void PieceContainerView::Setup(Brisk::SortPuzzle::PieceContainerModelPtr pieceCo
 }
 
 void PieceContainerView::OnTouch() {
-    if (auto* input = Brisk::SortPuzzle::InGameInputManager::I()) input->TouchPieceContainer(Model());
+    if (auto* input = Brisk::SortPuzzle::InGameInputManager::I())
+        input->TouchPieceContainer(Model());
 }
 
 eng::Vec3 PieceContainerView::GetPiecePutPos() const {
@@ -41,12 +42,15 @@ void PieceContainerView::ClearEffect() {
 namespace {
 // The closing effect as a free coroutine: it owns a Ref to the jar for its whole run, so a
 // scene reload mid-effect ends it with DestroyedObjectError instead of touching freed memory.
-eng::AsyncTask ClosingEffect(eng::Ref<PieceContainerView> jar, eng::Handle<eng::ParticleEffect> confetti,
+eng::AsyncTask ClosingEffect(eng::Ref<PieceContainerView> jar,
+                             eng::Handle<eng::ParticleEffect> confetti,
                              eng::Handle<eng::SceneNode> corkHandle, eng::Vec3 corkRaise) {
-    co_await eng::Delay(eng::SecondsToMilliseconds(GlobalInspector::Values().ContainerWaitingForConfettiTime));
+    co_await eng::Delay(
+        eng::SecondsToMilliseconds(GlobalInspector::Values().ContainerWaitingForConfettiTime));
     if (eng::ParticleEffect* c = confetti.TryGet()) c->Play();
 
-    co_await eng::Delay(eng::SecondsToMilliseconds(GlobalInspector::Values().ContainerWaitingForCorkTime));
+    co_await eng::Delay(
+        eng::SecondsToMilliseconds(GlobalInspector::Values().ContainerWaitingForCorkTime));
     if (eng::SceneNode* cork = corkHandle.TryGet()) {
         cork->SetActive(true);
         float corkOn = GlobalInspector::Values().CorkOnTime;
@@ -56,7 +60,8 @@ eng::AsyncTask ClosingEffect(eng::Ref<PieceContainerView> jar, eng::Handle<eng::
         co_await seq;
     }
 
-    co_await eng::Delay(eng::SecondsToMilliseconds(GlobalInspector::Values().WaitingForFadeOutCorkTime));
+    co_await eng::Delay(
+        eng::SecondsToMilliseconds(GlobalInspector::Values().WaitingForFadeOutCorkTime));
     eng::SceneNode& node = jar->Node();
     if (auto model = jar->Model())
         for (const auto& piece : model->ContainPieces())

@@ -19,7 +19,8 @@
 
 class PieceView;
 
-class PieceContainerView : public Brisk::SortPuzzle::IPieceContainerView, public Brisk::SortPuzzle::ITouchTarget {
+class PieceContainerView : public Brisk::SortPuzzle::IPieceContainerView,
+                           public Brisk::SortPuzzle::ITouchTarget {
 public:
     // InitPieceIds and OnFinishMoveToContainer are declared by the contract.
     /// The model given to Setup (non-owning), or nullptr.

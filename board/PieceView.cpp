@@ -47,12 +47,14 @@ void PieceView::PickFromContainer() {
     OnMoveStarting.Publish({this, ContainedContainer(), true});
     if (_moveTweenCache.IsActive()) _moveTweenCache.Complete();
     PieceContainerView* from = ContainedContainer();
-    if (!from || !from->PieceMoveWayPoint) return;  // hovering already, or a jar without a way point
+    if (!from || !from->PieceMoveWayPoint)
+        return;  // hovering already, or a jar without a way point
     const GlobalInspector& tuning = GlobalInspector::Values();
     eng::Vec3 w = from->PieceMoveWayPoint->Position();
     float duration = CalcMoveTime(Node().Position(), w, tuning.PickOrPutPieceSpeed);
     eng::TweenSequence seq = eng::Tween::Sequence();
-    seq.Append(eng::Tween::Move(&Node(), w, duration).SetEase(eng::Ease::InOutElastic, 1, tuning.ElasticPeriod));
+    seq.Append(eng::Tween::Move(&Node(), w, duration)
+                   .SetEase(eng::Ease::InOutElastic, 1, tuning.ElasticPeriod));
     _moveTweenCache = seq;
     ContainedTarget = nullptr;
 }
@@ -70,9 +72,11 @@ void PieceView::PutToContainer(PieceContainerView* container, bool isSameContain
     float fall = CalcMoveTime(w, s, tuning.PickOrPutPieceSpeed);
 
     eng::TweenSequence seq = eng::Tween::Sequence();
-    if (!isSameContainer) seq.Append(eng::Tween::Move(&Node(), w, travel).SetEase(eng::Ease::Linear));
+    if (!isSameContainer)
+        seq.Append(eng::Tween::Move(&Node(), w, travel).SetEase(eng::Ease::Linear));
     // The bounce curve takes no amplitude or period; they are passed as the game always did.
-    seq.Append(eng::Tween::Move(&Node(), s, fall).SetEase(eng::Ease::OutBounce, 1, tuning.ElasticPeriod));
+    seq.Append(
+        eng::Tween::Move(&Node(), s, fall).SetEase(eng::Ease::OutBounce, 1, tuning.ElasticPeriod));
     eng::Handle<PieceView> self(this);
     eng::Handle<PieceContainerView> target(container);
     seq.OnComplete([self, target] {
@@ -88,7 +92,8 @@ PieceContainerView* PieceView::GetClosestContainer(
     std::vector<std::pair<float, PieceContainerView*>> byDistance;
     eng::Vec3 here = Node().Position();
     for (const auto& h : containers)
-        if (PieceContainerView* c = h.TryGet()) byDistance.emplace_back(glm::distance(here, c->Node().Position()), c);
+        if (PieceContainerView* c = h.TryGet())
+            byDistance.emplace_back(glm::distance(here, c->Node().Position()), c);
     std::stable_sort(byDistance.begin(), byDistance.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return byDistance.empty() ? nullptr : byDistance.front().second;

@@ -41,7 +41,8 @@ public:
     /// The lift: to the way point of the container the piece stands in.
     void PickFromContainer() override;
     /// Nearest container by node distance (ties keep array order), or nullptr when empty.
-    PieceContainerView* GetClosestContainer(const std::vector<eng::Handle<PieceContainerView>>& containers) const;
+    PieceContainerView* GetClosestContainer(
+        const std::vector<eng::Handle<PieceContainerView>>& containers) const;
     /// Distance between the points divided by speed (seconds for units per second).
     static float CalcMoveTime(const eng::Vec3& pos1, const eng::Vec3& pos2, float speed);
 

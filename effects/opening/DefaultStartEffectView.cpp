@@ -2,6 +2,8 @@
 
 namespace Brisk::SortPuzzle {
 
-eng::AsyncTask DefaultStartEffectView::LaunchStartEffect() { co_return; }
+eng::AsyncTask DefaultStartEffectView::LaunchStartEffect() {
+    co_return;
+}
 
 }  // namespace Brisk::SortPuzzle

@@ -25,18 +25,23 @@ void LaunchCannonEffectView::Setup(const std::vector<InitPiecePair>& pairs) {
     eng::Handle<LaunchCannonEffectView> self(this);
     for (const InitPiecePair& pair : pairs) {
         auto jar = eng::HandleCast<PieceContainerView>(pair.Container);
-        if (!jar) throw BoardConfigurationError("LaunchCannonEffectView: a container of the board is not a PieceContainerView");
+        if (!jar)
+            throw BoardConfigurationError(
+                "LaunchCannonEffectView: a container of the board is not a PieceContainerView");
         containers.push_back(jar);
         for (const auto& handle : pair.Pieces)
             if (auto* piece = dynamic_cast<PieceView*>(handle.TryGet()))
-                moveSubscriptions_.push_back(piece->OnMoveStarting.Subscribe(*this, [self](const PieceMoveStart& m) {
-                    if (LaunchCannonEffectView* cannon = self.TryGet()) cannon->OnPieceMoveStarting(m);
-                }));
+                moveSubscriptions_.push_back(
+                    piece->OnMoveStarting.Subscribe(*this, [self](const PieceMoveStart& m) {
+                        if (LaunchCannonEffectView* cannon = self.TryGet())
+                            cannon->OnPieceMoveStarting(m);
+                    }));
     }
     SetContainersInside(containers);
 }
 
-void LaunchCannonEffectView::SetContainersInside(const std::vector<eng::Handle<PieceContainerView>>& containers) {
+void LaunchCannonEffectView::SetContainersInside(
+    const std::vector<eng::Handle<PieceContainerView>>& containers) {
     _containerPoses.clear();
     jars_.clear();
     for (const auto& jar : containers) {
@@ -54,7 +59,9 @@ void LaunchCannonEffectView::TakeRestingPieces(size_t i) {
         auto* piece = dynamic_cast<PieceView*>(pieceModel->View().TryGet());
         // Only pieces at rest in this jar and owned by no other node: a piece in motion keeps
         // its move, a piece a closing jar took in stays there.
-        if (!piece || piece->ContainedContainer() != &jar || piece->RestingSlot() < 0 || piece->Node().Parent()) continue;
+        if (!piece || piece->ContainedContainer() != &jar || piece->RestingSlot() < 0 ||
+            piece->Node().Parent())
+            continue;
         piece->CompleteOpeningTween();
         piece->Node().SetParent(&jar.Node(), true);
         jars_[i].held.emplace_back(piece);
@@ -76,7 +83,9 @@ int LaunchCannonEffectView::IndexOf(const PieceContainerView* jar) const {
     return -1;
 }
 
-eng::AsyncTask LaunchCannonEffectView::LaunchStartEffect() { return Launch(eng::Ref<LaunchCannonEffectView>(this)); }
+eng::AsyncTask LaunchCannonEffectView::LaunchStartEffect() {
+    return Launch(eng::Ref<LaunchCannonEffectView>(this));
+}
 
 eng::AsyncTask LaunchCannonEffectView::Launch(eng::Ref<LaunchCannonEffectView> self) {
     co_await self->LaunchContainers();
@@ -86,7 +95,9 @@ eng::AsyncTask LaunchCannonEffectView::Launch(eng::Ref<LaunchCannonEffectView> s
         if (self->jars_[i].stage == Stage::Flying) co_await self->jars_[i].flight;
 }
 
-eng::AsyncTask LaunchCannonEffectView::LaunchContainers() { return Shots(eng::Ref<LaunchCannonEffectView>(this)); }
+eng::AsyncTask LaunchCannonEffectView::LaunchContainers() {
+    return Shots(eng::Ref<LaunchCannonEffectView>(this));
+}
 
 eng::AsyncTask LaunchCannonEffectView::Shots(eng::Ref<LaunchCannonEffectView> self) {
     const size_t count = self->_containerPoses.size();
@@ -146,7 +157,8 @@ void LaunchCannonEffectView::OnPieceMoveStarting(const PieceMoveStart& move) {
     if (int j = IndexOf(move.container); j >= 0) PutInPlace(static_cast<size_t>(j));
     for (size_t i = 0; i < jars_.size(); ++i) {
         auto& held = jars_[i].held;
-        bool holds = std::any_of(held.begin(), held.end(), [&](const auto& h) { return h.TryGet() == move.piece; });
+        bool holds = std::any_of(held.begin(), held.end(),
+                                 [&](const auto& h) { return h.TryGet() == move.piece; });
         if (!holds) continue;
         PutInPlace(i);
         if (move.piece) Release(i, *move.piece);
@@ -157,10 +169,12 @@ void LaunchCannonEffectView::OnPieceMoveStarting(const PieceMoveStart& move) {
 void LaunchCannonEffectView::PutInPlace(size_t i) {
     JarState& state = jars_[i];
     switch (state.stage) {
-        case Stage::InPlace: return;
+        case Stage::InPlace:
+            return;
         case Stage::Flying:
             if (state.flight.IsActive()) state.flight.Complete();
-            if (state.stage == Stage::Flying) FlightEnded(i);  // the flight ended without its callback
+            if (state.stage == Stage::Flying)
+                FlightEnded(i);  // the flight ended without its callback
             return;
         case Stage::Waiting:
             if (PieceContainerView* jar = _containerPoses[i].first.TryGet()) {
@@ -192,7 +206,8 @@ void LaunchCannonEffectView::ReleaseAll(size_t i) {
 
 void LaunchCannonEffectView::Release(size_t i, PieceView& piece) {
     auto& held = jars_[i].held;
-    held.erase(std::remove_if(held.begin(), held.end(), [&](const auto& h) { return h.TryGet() == &piece; }),
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [&](const auto& h) { return h.TryGet() == &piece; }),
                held.end());
     PieceContainerView* jar = _containerPoses[i].first.TryGet();
     if (jar && piece.Node().Parent() == &jar->Node()) piece.Node().SetParent(nullptr, true);

@@ -59,7 +59,8 @@ public:
 protected:
     /// Makes every jar carry its resting pieces (children, world placement kept) and records
     /// the jar's place.
-    virtual void SetContainersInside(const std::vector<eng::Handle<PieceContainerView>>& containers);
+    virtual void SetContainersInside(
+        const std::vector<eng::Handle<PieceContainerView>>& containers);
     /// The hiding and the shots; completes right after the last jar's flight has started.
     virtual eng::AsyncTask LaunchContainers();
 
