@@ -174,7 +174,7 @@ protected:
     }
     PieceContainerView& Jar(size_t i) { return *Root().ContainerView(i); }
     eng::SceneNode& Cannon() { return *world_->ActiveScene().Find("Cannon"); }
-    LaunchCannonEffectView* CannonEffect() {
+    LaunchCannonEffectView* CannonView() {
         return world_->FindFirstObjectOfType<LaunchCannonEffectView>();
     }
     /// Piece k (from the bottom) of jar i as the level started.
