@@ -106,7 +106,8 @@ std::string RenderSmoke::openError_;
 
 TEST_F(RenderSmoke, LevelAfterStartShowsTheBackgroundJarsAndCandiesOfManyColours) {
     HeadlessSession s(store_, 3);
-    auto px = Render(s, Script(R"([{"frame": 5, "key": "S"}])"), 90, "smoke-level.png");
+    // Frame 330: the cannon has shot the jars in and the candies have dropped into them.
+    auto px = Render(s, Script(R"([{"frame": 5, "key": "S"}])"), 330, "smoke-level.png");
     eng::World& world = s.World();
     eng::Camera* cam = eng::Camera::Main(world);
     ASSERT_NE(cam, nullptr);
