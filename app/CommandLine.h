@@ -7,6 +7,10 @@
 //              [--input FILE] [--frames N] [--report FILE] [--content DIR]
 // --content overrides the SP_CONTENT_DIR setting for where content/ is. Without --headless
 // the scene defaults to "Ingame" and the size to 540x960.
+// Any run that writes a report also takes --snapshot-frames 1,30,60 [--snapshot-nodes
+// "Cannon,Jar*,Piece*"]: the report then holds the matching nodes at the end of each of those
+// frames (globs over node paths and names, app/NodeSnapshot.h; without --snapshot-nodes every
+// node).
 
 #include <cstdint>
 #include <optional>
@@ -16,14 +20,16 @@
 struct CommandLine {
     bool headless = false;
     std::string scene;
-    std::optional<int> frames;       ///< unset: last input event + 10 simulated seconds
-    std::optional<uint64_t> seed;    ///< unset: the World's default seed
-    std::optional<std::string> deal; ///< set: replaces the containers' start ids, no random deal
-    std::string inputFile;           ///< frame-stamped input events (JSON list)
-    std::string reportFile;          ///< where the JSON report goes
-    std::string contentDir;          ///< empty: SP_CONTENT_DIR, else ./content
-    std::string screenshot;          ///< set: render the last frame to this PNG and exit
-    int width = 540, height = 960;   ///< window / screenshot size in pixels
+    std::optional<int> frames;        ///< unset: last input event + 10 simulated seconds
+    std::optional<uint64_t> seed;     ///< unset: the World's default seed
+    std::optional<std::string> deal;  ///< set: replaces the containers' start ids, no random deal
+    std::string inputFile;            ///< frame-stamped input events (JSON list)
+    std::string reportFile;           ///< where the JSON report goes
+    std::string contentDir;           ///< empty: SP_CONTENT_DIR, else ./content
+    std::string screenshot;           ///< set: render the last frame to this PNG and exit
+    int width = 540, height = 960;    ///< window / screenshot size in pixels
+    std::vector<int64_t> snapshotFrames;     ///< frames (from 1) whose nodes the report records
+    std::vector<std::string> snapshotNodes;  ///< globs of the recorded nodes; empty: every node
     bool help = false;
 };
 
@@ -32,4 +38,5 @@ const char* CommandLineUsage();
 
 /// Parses the arguments after the program name; on a bad command line returns nullopt and
 /// sets `error` to one line saying what is wrong.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);

@@ -1,5 +1,8 @@
 #include "app/PlayRecorder.h"
 
+#include <algorithm>
+
+#include "app/NodeSnapshot.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKPopupManager.h"
 #include "platform/attribution/AttributionSdk.h"
@@ -12,12 +15,38 @@ PlayRecorder::PlayRecorder(eng::World& world) : world_(world) {
     listener_ = world_.AddSceneLoadedListener([this](eng::Scene&) { Attach(); });
 }
 
-PlayRecorder::~PlayRecorder() { world_.RemoveSceneLoadedListener(listener_); }
+namespace {
+// After the late updates and the UI layout (Late 1000), before anything is drawn.
+constexpr int kSnapshotHookOrder = 2000;
+}  // namespace
+
+PlayRecorder::~PlayRecorder() {
+    world_.RemoveSceneLoadedListener(listener_);
+    if (snapshotHook_) world_.RemoveFrameHook(snapshotHook_);
+}
+
+void PlayRecorder::SetSnapshots(std::vector<int64_t> frames,
+                                std::vector<std::string> nodePatterns) {
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    snapshotFrames_ = std::move(frames);
+    snapshotNodes_ = std::move(nodePatterns);
+    if (!snapshotHook_)
+        snapshotHook_ = world_.AddFrameHook(eng::FramePhase::Late, kSnapshotHookOrder,
+                                            [this] { TakeSnapshotIfDue(); });
+}
+
+void PlayRecorder::TakeSnapshotIfDue() {
+    const int64_t frame = world_.GetTime().frameCount;
+    if (!std::binary_search(snapshotFrames_.begin(), snapshotFrames_.end(), frame)) return;
+    snapshots_.push_back({{"frame", frame},
+                          {"time", world_.GetTime().time},
+                          {"nodes", NodeSnapshot::Collect(world_, snapshotNodes_)}});
+}
 
 void PlayRecorder::Record(const std::string& type, int container) {
-    nlohmann::json e = {{"frame", world_.GetTime().frameCount},
-                        {"time", world_.GetTime().time},
-                        {"type", type}};
+    nlohmann::json e = {
+        {"frame", world_.GetTime().frameCount}, {"time", world_.GetTime().time}, {"type", type}};
     if (container > 0) e["container"] = container;
     events_.push_back(std::move(e));
 }
@@ -26,7 +55,8 @@ int PlayRecorder::IndexOf(const Brisk::SortPuzzle::PieceContainerModelPtr& model
     auto* root = world_.FindFirstObjectOfType<InGameRootView>();
     if (!root || !model) return 0;
     for (size_t i = 0; i < root->Containers.size(); ++i)
-        if (auto* v = root->Containers[i].TryGet(); v && v->Model() == model) return static_cast<int>(i) + 1;
+        if (auto* v = root->Containers[i].TryGet(); v && v->Model() == model)
+            return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -35,18 +65,26 @@ void PlayRecorder::Attach() {
     // old scene; the scene-loaded listener attaches again to the new one.
     if (auto* presenter = world_.FindFirstObjectOfType<InGamePresenter>()) {
         using Kind = InGamePresenter::PieceMove::Kind;
-        presenter->OnPieceMoved().Subscribe(*presenter, [this](const InGamePresenter::PieceMove& m) {
-            Record(m.kind == Kind::Lift ? "lift" : m.kind == Kind::Drop ? "drop" : "home", IndexOf(m.container));
-        });
+        presenter->OnPieceMoved().Subscribe(*presenter,
+                                            [this](const InGamePresenter::PieceMove& m) {
+                                                Record(m.kind == Kind::Lift   ? "lift"
+                                                       : m.kind == Kind::Drop ? "drop"
+                                                                              : "home",
+                                                       IndexOf(m.container));
+                                            });
         presenter->OnPutClearedContainer().Subscribe(
-            *presenter, [this](const Brisk::SortPuzzle::PieceContainerModelPtr& c) { Record("cleared", IndexOf(c)); });
+            *presenter, [this](const Brisk::SortPuzzle::PieceContainerModelPtr& c) {
+                Record("cleared", IndexOf(c));
+            });
         presenter->OnClearStarted().Subscribe(*presenter, [this] { Record("levelClear"); });
     }
     if (auto* root = world_.FindFirstObjectOfType<InGameRootView>()) {
         for (size_t i = 0; i < root->Containers.size(); ++i)
             if (auto* view = root->Containers[i].TryGet()) {
                 int number = static_cast<int>(i) + 1;
-                view->OnFinishMoveToContainer.Subscribe(*view, [this, number](Brisk::SortPuzzle::IPieceView*) { Record("landing", number); });
+                view->OnFinishMoveToContainer.Subscribe(
+                    *view,
+                    [this, number](Brisk::SortPuzzle::IPieceView*) { Record("landing", number); });
             }
     }
     if (auto* popups = ZKPopupManager::I()) {
@@ -72,18 +110,29 @@ nlohmann::json PlayRecorder::Report() const {
             c["isMax"] = model ? model->IsMax() : false;
             c["isClear"] = model ? model->IsClear() : false;
             c["active"] = view ? view->Node().ActiveSelf() : false;
+            c["node"] =
+                view ? nlohmann::json(NodeSnapshot::PathOf(view->Node())) : nlohmann::json(nullptr);
+            nlohmann::json pieces = nlohmann::json::array();
+            if (model)
+                for (const auto& p : model->ContainPieces())
+                    if (auto* pieceView = p->View().TryGet())
+                        pieces.push_back(NodeSnapshot::PathOf(pieceView->Node()));
+            c["pieces"] = pieces;
             containers.push_back(std::move(c));
         }
     }
     nlohmann::json picking = nullptr;
-    if (auto* presenter = world_.FindFirstObjectOfType<InGamePresenter>(); presenter && presenter->Model()) {
+    if (auto* presenter = world_.FindFirstObjectOfType<InGamePresenter>();
+        presenter && presenter->Model()) {
         const auto& m = presenter->Model();
         if (m->IsPicking() && m->PickingPiece())
-            picking = {{"typeId", m->PickingPiece()->TypeId()}, {"from", IndexOf(m->FromContainer())}};
+            picking = {{"typeId", m->PickingPiece()->TypeId()},
+                       {"from", IndexOf(m->FromContainer())}};
     }
     bool popupVisible = false;
     if (auto* popups = ZKPopupManager::I())
-        if (auto* clear = popups->GetClearPopup().TryGet()) popupVisible = clear->Node().ActiveInHierarchy();
+        if (auto* clear = popups->GetClearPopup().TryGet())
+            popupVisible = clear->Node().ActiveInHierarchy();
 
     nlohmann::json events = nlohmann::json::array();
     for (const auto& e : events_) events.push_back(e);
@@ -107,5 +156,6 @@ nlohmann::json PlayRecorder::Report() const {
             {"picking", picking},
             {"clearPopupVisible", popupVisible},
             {"events", events},
-            {"sdk", sdk}};
+            {"sdk", sdk},
+            {"snapshots", snapshots_}};
 }

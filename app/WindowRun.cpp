@@ -50,6 +50,7 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
         return 1;
     }
     HeadlessSession session(store, cl.seed, in.deal);
+    RequestSnapshots(cl, session);
     session.Driver().SetScreenSize(cl.width, cl.height);
     eng::gles::Renderer renderer(store);
     if (!renderer.Ok()) throw SessionError("renderer: " + renderer.Error());
@@ -95,6 +96,7 @@ int RunInteractive(const CommandLine& cl, eng::ResourceStore& store, RunInputs& 
         return 1;
     }
     HeadlessSession session(store, cl.seed, in.deal);
+    RequestSnapshots(cl, session);
     eng::World& world = session.World();
 #ifdef SP_HAVE_OPENAL
     // Sound through the default device; a machine without one plays silently.

@@ -55,6 +55,7 @@ void InGameRootView::Setup() {
             if (!view)
                 throw BoardConfigurationError(
                     SceneLabel() + ": the piece view template has no PieceView component");
+            node->SetName("Piece" + std::to_string(Pieces.size() + 1));  // reports tell them apart
             Pieces.emplace_back(view);
             pair.Pieces.emplace_back(view);
         }

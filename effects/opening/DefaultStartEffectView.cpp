@@ -2,8 +2,6 @@
 
 namespace Brisk::SortPuzzle {
 
-eng::AsyncTask DefaultStartEffectView::LaunchStartEffect() {
-    co_return;
-}
+eng::AsyncTask DefaultStartEffectView::LaunchStartEffect() { co_return; }
 
 }  // namespace Brisk::SortPuzzle
