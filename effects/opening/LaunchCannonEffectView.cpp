@@ -68,14 +68,6 @@ void LaunchCannonEffectView::TakeRestingPieces(size_t i) {
     }
 }
 
-std::vector<PieceView*> LaunchCannonEffectView::HeldPieces(size_t i) const {
-    std::vector<PieceView*> out;
-    if (i < jars_.size())
-        for (const auto& h : jars_[i].held)
-            if (PieceView* p = h.TryGet()) out.push_back(p);
-    return out;
-}
-
 int LaunchCannonEffectView::IndexOf(const PieceContainerView* jar) const {
     if (!jar) return -1;
     for (size_t i = 0; i < _containerPoses.size(); ++i)

@@ -51,8 +51,6 @@ public:
 
     /// Every jar with its world position at Setup (its place), in pair order.
     const std::vector<ContainerPose>& ContainerPoses() const { return _containerPoses; }
-    /// The pieces the cannon holds inside jar i of ContainerPoses (for tools and tests).
-    std::vector<PieceView*> HeldPieces(size_t i) const;
 
     static void DeclareFields(eng::FieldList<LaunchCannonEffectView>& f);
 
