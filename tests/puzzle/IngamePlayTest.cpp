@@ -195,8 +195,8 @@ TEST_F(IngamePlay, ADropCutShortByANewLiftStillLandsOnce) {
     Start(BoardOf({{1, 2}, {3}}));
     Tap(1);
     RunSeconds(1);
-    Tap(2);      // drop the 2 onto container 2
-    Tap(2);      // lift it again before it lands: the drop completes at once and lands
+    Tap(2);  // drop the 2 onto container 2
+    Tap(2);  // lift it again before it lands: the drop completes at once and lands
     ASSERT_EQ(Events("landing").size(), 1u);
     EXPECT_EQ(Events("landing")[0]["container"], 2);
     EXPECT_EQ(Events("landing")[0]["frame"], FrameCount());
@@ -306,7 +306,8 @@ TEST(IngameConfig, FewerPutPositionsThanStartingPiecesIsAConfigurationError) {
         session.Step();
         FAIL() << "expected a configuration error";
     } catch (const BoardConfigurationError& e) {
-        EXPECT_NE(std::string(e.what()).find("4 pieces but has 3 put positions"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("4 pieces but has 3 put positions"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -368,7 +369,8 @@ TEST_F(IngamePlay, TheStudioManagersServeTheLevelAndSurviveAReload) {
     audio->PlaySE("common_button");
     session_->Step();
     EXPECT_TRUE(audio->IsBGMPlaying());
-    EXPECT_EQ(session_->Recorder().Report()["sdk"]["attribution"].size(), 2u);  // client + connect at start
+    EXPECT_EQ(session_->Recorder().Report()["sdk"]["attribution"].size(),
+              2u);  // client + connect at start
 
     Key(eng::Key::R);
     session_->Run(2);
@@ -376,5 +378,6 @@ TEST_F(IngamePlay, TheStudioManagersServeTheLevelAndSurviveAReload) {
     EXPECT_EQ(ZKAudioManager::I(), audio);
     EXPECT_EQ(World().FindObjectsOfType<ZKAudioManager>().size(), 1u);
     EXPECT_TRUE(audio->IsBGMPlaying());  // the music goes on across the reload
-    EXPECT_EQ(session_->Recorder().Report()["sdk"]["attribution"].size(), 2u);  // the copy does not connect
+    EXPECT_EQ(session_->Recorder().Report()["sdk"]["attribution"].size(),
+              2u);  // the copy does not connect
 }
