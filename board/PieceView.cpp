@@ -43,8 +43,8 @@ void PieceView::CompleteOpeningTween() {
 }
 
 void PieceView::PickFromContainer() {
-    CompleteOpeningTween();
     OnMoveStarting.Publish({this, ContainedContainer(), true});
+    CompleteOpeningTween();
     if (_moveTweenCache.IsActive()) _moveTweenCache.Complete();
     PieceContainerView* from = ContainedContainer();
     if (!from || !from->PieceMoveWayPoint)
@@ -60,8 +60,8 @@ void PieceView::PickFromContainer() {
 }
 
 void PieceView::PutToContainer(PieceContainerView* container, bool isSameContainer) {
-    CompleteOpeningTween();
     OnMoveStarting.Publish({this, container, false});
+    CompleteOpeningTween();
     if (_moveTweenCache.IsActive()) _moveTweenCache.Complete();
     ContainedTarget = eng::Handle<Brisk::SortPuzzle::IPieceContainerView>(container);
     const GlobalInspector& tuning = GlobalInspector::Values();

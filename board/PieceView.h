@@ -58,17 +58,18 @@ public:
     // --- opening effects -------------------------------------------------------------------
     // Taps are not blocked while the level opens, so a move can start on a piece that an
     // opening effect is still animating or holding inside a flying jar. Every move first
-    // completes the piece's opening tween, then publishes OnMoveStarting, and only then reads
-    // any position: the move starts from where the board really stands.
+    // publishes OnMoveStarting (effects put the jars it touches in place), then completes the
+    // piece's opening tween, and only then reads any position: the move starts from where the
+    // board really stands.
 
     /// An opening effect's tween on this piece's node (it replaces the one held before). The
     /// next move, or CompleteOpeningTween(), completes it at once.
     void SetOpeningTween(eng::TweenHandle tween) { openingTween_ = tween; }
     /// Completes the opening tween if it still runs (its end state and callbacks at once).
     void CompleteOpeningTween();
-    /// Published at the very start of each lift and drop, after the opening tween completed
-    /// and before the previous move is completed. Subscribers may move containers and
-    /// re-parent the piece; they must not start a move of it.
+    /// Published at the very start of each lift and drop, before the opening tween and the
+    /// previous move are completed. Subscribers may move containers and re-parent the piece;
+    /// they must not start a move of it.
     eng::EventStream<PieceMoveStart> OnMoveStarting;
 
 protected:
