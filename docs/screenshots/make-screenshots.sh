@@ -38,5 +38,5 @@ cat >"$tmp/close.json" <<'JSON'
 JSON
 shot closing-jar 532 --input "$tmp/close.json" \
     --deal "1,1,1;4,5,6,1;2,3,4,5;6,7,8,9;10,11,12,2;3,4,5,6;7,8,9,10;11,12,2,3;4,5,6,7;8,9,10,11;12,2,3,8;9,10,11,12;;"
-# The clear popup after the scripted two-jar level.
-shot clear-popup 620 --deal "1,1,1,2;2,2,2,1;;;;;;;;;;;;" --input docs/qa/two-jar-level.json
+# The clear popup after the scripted two-jar level (it plays once the opening is over).
+shot clear-popup 920 --deal "1,1,1,2;2,2,2,1;;;;;;;;;;;;" --input docs/qa/two-jar-level.json

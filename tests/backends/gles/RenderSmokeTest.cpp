@@ -147,7 +147,7 @@ TEST_F(RenderSmoke, ScriptedClearShowsTheClearPopup) {
     deal[0] = {1, 1, 1, 2};
     deal[1] = {2, 2, 2, 1};
     HeadlessSession s(store_, 3, deal);
-    auto px = Render(s, Script(text.str()), 620, "smoke-popup.png");
+    auto px = Render(s, Script(text.str()), 920, "smoke-popup.png");
     eng::SceneNode* popup = nullptr;
     for (auto& r : s.World().ActiveScene().Roots())
         if (!popup) popup = r->FindInSubtree("ClearPopup");
