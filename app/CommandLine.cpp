@@ -16,6 +16,21 @@ bool ParseWhole(const std::string& v, unsigned long long max, unsigned long long
     out = n;
     return true;
 }
+
+// "a,b,c" -> {"a", "b", "c"}, spaces around each item dropped; false for an empty item.
+bool SplitList(const std::string& v, std::vector<std::string>& out) {
+    size_t start = 0;
+    while (true) {
+        size_t comma = v.find(',', start);
+        std::string item =
+            v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        size_t first = item.find_first_not_of(' '), last = item.find_last_not_of(' ');
+        if (first == std::string::npos) return false;
+        out.push_back(item.substr(first, last - first + 1));
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
 }  // namespace
 
 const char* CommandLineUsage() {
@@ -24,6 +39,8 @@ const char* CommandLineUsage() {
            "[--seed N] [--deal ...] [--input FILE] [--report FILE]\n"
            "       sortpuzzle --headless --scene NAME [--seed N] [--deal \"1,1,1,2;3,3;;...\"] "
            "[--input FILE] [--frames N] [--report FILE] [--content DIR]\n"
+           "       with --report also: --snapshot-frames 1,30,60 [--snapshot-nodes "
+           "\"Cannon,Jar*,Piece*\"]\n"
            "--seed N replays a run's random deal; without it each launch (headless too) draws a\n"
            "seed from the system and names it in a log line and in the --report's \"seed\".";
 }
@@ -92,6 +109,27 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.frames = static_cast<int>(n);
+        } else if (a == "--snapshot-frames") {
+            if (!(v = value("frame numbers such as 1,30,60"))) return std::nullopt;
+            std::vector<std::string> items;
+            bool ok = SplitList(*v, items);
+            for (const auto& item : items) {
+                unsigned long long n = 0;
+                ok = ok && ParseWhole(item, kMaxFrames, n) && n > 0;
+                cl.snapshotFrames.push_back(static_cast<int64_t>(n));
+            }
+            if (!ok) {
+                error = "--snapshot-frames wants frame numbers from 1 to " +
+                        std::to_string(kMaxFrames) + " separated by commas, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--snapshot-nodes") {
+            if (!(v = value("node names or paths such as \"Cannon,Jar*,Piece*\"")))
+                return std::nullopt;
+            if (!SplitList(*v, cl.snapshotNodes)) {
+                error = "--snapshot-nodes wants globs separated by commas, not \"" + *v + "\"";
+                return std::nullopt;
+            }
         } else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
@@ -104,6 +142,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (!cl.headless && cl.screenshot.empty() && !cl.inputFile.empty()) {
         error = "--input plays in --headless or --screenshot runs, not in the window";
+        return std::nullopt;
+    }
+    if (!cl.snapshotNodes.empty() && cl.snapshotFrames.empty()) {
+        error = "--snapshot-nodes needs --snapshot-frames";
+        return std::nullopt;
+    }
+    if (!cl.snapshotFrames.empty() && cl.reportFile.empty()) {
+        error = "--snapshot-frames writes into the report: add --report FILE";
         return std::nullopt;
     }
     if (!cl.headless && cl.scene.empty()) cl.scene = "Ingame";

@@ -9,6 +9,10 @@
 // the scene defaults to "Ingame" and the size to 540x960. Without --seed every launch, the
 // headless one too, draws its random seed from the system; the report's "seed" and a log
 // line name it, and --seed with that number deals the same board again.
+// Any run that writes a report also takes --snapshot-frames 1,30,60 [--snapshot-nodes
+// "Cannon,Jar*,Piece*"]: the report then holds the matching nodes at the end of each of those
+// frames (globs over node paths and names, app/NodeSnapshot.h; without --snapshot-nodes every
+// node).
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +30,8 @@ struct CommandLine {
     std::string contentDir;           ///< empty: SP_CONTENT_DIR, else ./content
     std::string screenshot;           ///< set: render the last frame to this PNG and exit
     int width = 540, height = 960;    ///< window / screenshot size in pixels
+    std::vector<int64_t> snapshotFrames;     ///< frames (from 1) whose nodes the report records
+    std::vector<std::string> snapshotNodes;  ///< globs of the recorded nodes; empty: every node
     bool help = false;
 };
 

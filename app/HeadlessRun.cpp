@@ -32,6 +32,13 @@ RunInputs ReadRunInputs(const CommandLine& cl) {
     return in;
 }
 
+void RequestSnapshots(const CommandLine& cl, HeadlessSession& session) {
+    if (cl.snapshotFrames.empty()) return;
+    session.Recorder().SetSnapshots(cl.snapshotFrames, cl.snapshotNodes.empty()
+                                                           ? std::vector<std::string>{"*"}
+                                                           : cl.snapshotNodes);
+}
+
 void WriteReport(const CommandLine& cl, HeadlessSession& session) {
     if (cl.reportFile.empty()) return;
     nlohmann::json report = session.Recorder().Report();
@@ -47,6 +54,7 @@ int RunHeadless(const CommandLine& cl) {
         eng::ResourceStore& store = eng::ResourceStore::Default();
         if (!cl.contentDir.empty()) store.SetRoot(cl.contentDir);
         HeadlessSession session(store, cl.seed, deal);
+        RequestSnapshots(cl, session);
         session.Load(cl.scene);
         int frames =
             cl.frames ? *cl.frames : (script.empty() ? 0 : script.back().frame) + kTailFrames;

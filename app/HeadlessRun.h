@@ -15,6 +15,10 @@ struct RunInputs {
 };
 RunInputs ReadRunInputs(const CommandLine& cl);
 
+/// Asks the session's recorder for the command line's node snapshots (nothing without
+/// --snapshot-frames). Call before the scene loads.
+void RequestSnapshots(const CommandLine& cl, HeadlessSession& session);
+
 /// Writes the session's QA report to cl.reportFile when one is asked for (throws SessionError).
 void WriteReport(const CommandLine& cl, HeadlessSession& session);
 

@@ -1,5 +1,8 @@
 #include "app/PlayRecorder.h"
 
+#include <algorithm>
+
+#include "app/NodeSnapshot.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKPopupManager.h"
 #include "platform/attribution/AttributionService.h"
@@ -15,6 +18,26 @@ PlayRecorder::PlayRecorder(eng::World& world) : world_(world) {
 
 PlayRecorder::~PlayRecorder() {
     world_.RemoveSceneLoadedListener(listener_);
+    if (snapshotHook_) world_.RemoveFrameHook(snapshotHook_);
+}
+
+void PlayRecorder::SetSnapshots(std::vector<int64_t> frames,
+                                std::vector<std::string> nodePatterns) {
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    snapshotFrames_ = std::move(frames);
+    snapshotNodes_ = std::move(nodePatterns);
+    if (!snapshotHook_)
+        snapshotHook_ =
+            world_.AddFrameHook(eng::frame_order::ReportSnapshots, [this] { TakeSnapshotIfDue(); });
+}
+
+void PlayRecorder::TakeSnapshotIfDue() {
+    const int64_t frame = world_.GetTime().frameCount;
+    if (!std::binary_search(snapshotFrames_.begin(), snapshotFrames_.end(), frame)) return;
+    snapshots_.push_back({{"frame", frame},
+                          {"time", world_.GetTime().time},
+                          {"nodes", NodeSnapshot::Collect(world_, snapshotNodes_)}});
 }
 
 void PlayRecorder::Record(const std::string& type, int container) {
@@ -83,6 +106,14 @@ nlohmann::json PlayRecorder::Report() const {
             c["isMax"] = model ? model->IsMax() : false;
             c["isClear"] = model ? model->IsClear() : false;
             c["active"] = view ? view->Node().ActiveSelf() : false;
+            c["node"] =
+                view ? nlohmann::json(NodeSnapshot::PathOf(view->Node())) : nlohmann::json(nullptr);
+            nlohmann::json pieces = nlohmann::json::array();
+            if (model)
+                for (const auto& p : model->ContainPieces())
+                    if (auto* pieceView = p->View().TryGet())
+                        pieces.push_back(NodeSnapshot::PathOf(pieceView->Node()));
+            c["pieces"] = pieces;
             containers.push_back(std::move(c));
         }
     }
@@ -126,5 +157,6 @@ nlohmann::json PlayRecorder::Report() const {
             {"events", events},
             {"sdk", sdk},
             {"sdkImplementations", implementations},
-            {"sdkCallsDropped", record ? record->Dropped() : 0}};
+            {"sdkCallsDropped", record ? record->Dropped() : 0},
+            {"snapshots", snapshots_}};
 }

@@ -4,9 +4,10 @@
 // stamped with its frame and simulated time, and the board's state at the end. "seed" is the
 // World's random seed: `--seed` with it deals the same board again.
 //
-// Report shape (containers numbered from 1 in board order, ids bottom to top):
+// Report shape (containers numbered from 1 in board order, ids and pieces bottom to top):
 //   {"frame": 1234, "time": 20.57, "scene": "Ingame", "seed": 8214471908271,
-//    "containers": [{"ids": [1,1,1,1], "isMax": true, "isClear": true, "active": false}, ...],
+//    "containers": [{"ids": [1,1,1,1], "isMax": true, "isClear": true, "active": false,
+//                    "node": "Board/Jar1", "pieces": ["Piece1", ...]}, ...],
 //    "picking": null | {"typeId": 2, "from": 1}, "clearPopupVisible": true,
 //    "events": [{"frame": 20, "time": 0.333, "type": "lift", "container": 1}, ...],
 //    "sdk": {"attribution": [{"call": "GetClient", "frame": 1, "client": 1,
@@ -15,11 +16,17 @@
 //                             "answerFrame": 31, "error": "no API key"}, ...],
 //            "haptics": [{"call": "prepare", "frame": 3, "outcome": "pending"}, ...]},
 //    "sdkImplementations": {"attribution": "local", "haptics": "none"},
-//    "sdkCallsDropped": 0}
+//    "sdkCallsDropped": 0,
+//    "snapshots": [{"frame": 30, "time": 0.5, "nodes": [{"path": "Board/Jar3", "active": true,
+//                   "position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z]}, ...]}]}
 // "sdk" holds every call of each outside SDK in call order (see platform/sdk/SdkCallRecord.h;
 // "outcome" is "pending", "ok" or "failed"); "sdkImplementations" names what ran, for the SDKs
-// the game reached.
+// the game reached. "node" and "pieces" are node paths (app/NodeSnapshot.h). A snapshot is
+// taken at the end of its frame (frame_order::ReportSnapshots: after the late updates, before
+// drawing), so a screenshot of that frame shows the same; "snapshots" is empty unless
+// SetSnapshots asked for some.
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -39,13 +46,22 @@ public:
     void Attach();
     /// The report of the run so far.
     nlohmann::json Report() const;
+    /// Records the nodes matching `nodePatterns` (globs, see NodeSnapshot) at the end of each of
+    /// `frames` (World frame counts from 1), into the report's "snapshots".
+    void SetSnapshots(std::vector<int64_t> frames, std::vector<std::string> nodePatterns);
     const std::vector<nlohmann::json>& Events() const { return events_; }
 
 private:
     void Record(const std::string& type, int container = 0);
     int IndexOf(const Brisk::SortPuzzle::PieceContainerModelPtr& model) const;
 
+    void TakeSnapshotIfDue();
+
     eng::World& world_;
     int listener_ = 0;
+    int snapshotHook_ = 0;
     std::vector<nlohmann::json> events_;
+    std::vector<int64_t> snapshotFrames_;  ///< sorted, unique
+    std::vector<std::string> snapshotNodes_;
+    nlohmann::json snapshots_ = nlohmann::json::array();
 };

@@ -47,6 +47,7 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
         return 1;
     }
     HeadlessSession session(store, cl.seed, in.deal);
+    RequestSnapshots(cl, session);
     session.Driver().SetScreenSize(cl.width, cl.height);
     eng::gles::Renderer renderer(store);
     if (!renderer.Ok()) throw SessionError("renderer: " + renderer.Error());

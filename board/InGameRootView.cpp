@@ -55,6 +55,7 @@ void InGameRootView::Setup() {
             if (!view)
                 throw BoardConfigurationError(
                     SceneLabel() + ": the piece view template has no PieceView component");
+            node->SetName("Piece" + std::to_string(Pieces.size() + 1));  // reports tell them apart
             Pieces.emplace_back(view);
             pair.Pieces.emplace_back(view);
         }
@@ -81,12 +82,17 @@ void InGameRootView::SetupEffects() {
 }
 
 eng::AsyncTask InGameRootView::LaunchInitEffects() {
-    return RunEffects(_startEffectViews);
+    return RunEffects(eng::Handle<InGameRootView>(this), _startEffectViews);
 }
 
-eng::AsyncTask InGameRootView::RunEffects(std::vector<eng::Handle<InGameStartEffectView>> effects) {
-    for (const auto& effect : effects)
+eng::AsyncTask InGameRootView::RunEffects(eng::Handle<InGameRootView> self,
+                                          std::vector<eng::Handle<InGameStartEffectView>> effects) {
+    // The effects were set up with this board's pairs (the drop-in holds them by reference):
+    // once the board is gone (a reload during an earlier effect) none of them is launched.
+    for (const auto& effect : effects) {
+        if (!self) co_return;
         if (InGameStartEffectView* e = effect.TryGet()) co_await e->LaunchStartEffect();
+    }
 }
 
 void InGameRootView::PutPieceToContainer(const Brisk::SortPuzzle::PieceModelPtr& piece,

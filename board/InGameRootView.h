@@ -26,8 +26,9 @@ public:
     /// of another type.
     PieceContainerView* ContainerView(size_t i) const;
 
-    /// Creates one piece view per entry of every container's InitPieceIds, places each at its
-    /// container's put position of the same index and fills InitPiecePairsCache. Throws
+    /// Creates one piece view per entry of every container's InitPieceIds (named Piece1,
+    /// Piece2, ... in board order), places each at its container's put position of the same
+    /// index and fills InitPiecePairsCache. Throws
     /// BoardConfigurationError (placing nothing) on a broken board: the one board check of
     /// puzzle/rules/BoardCheck.h, which the harness's --deal check shares.
     void Setup() override;
@@ -61,7 +62,8 @@ protected:
         const Brisk::SortPuzzle::PieceContainerModelPtr& model) const;
 
 private:
-    static eng::AsyncTask RunEffects(std::vector<eng::Handle<InGameStartEffectView>> effects);
+    static eng::AsyncTask RunEffects(eng::Handle<InGameRootView> self,
+                                     std::vector<eng::Handle<InGameStartEffectView>> effects);
 
     std::shared_ptr<eng::NodeTemplate> _pieceViewOriginal;
     std::vector<eng::Handle<InGameStartEffectView>> _startEffectViews;

@@ -35,6 +35,7 @@ eng::Vec3 PieceContainerView::GetPiecePutPos() const {
 }
 
 void PieceContainerView::ClearEffect() {
+    isClosing_ = true;
     PlayClearEffect().Forget();
 }
 

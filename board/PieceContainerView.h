@@ -40,6 +40,9 @@ public:
     eng::Vec3 GetPiecePutPos() const;
     /// Starts the closing effect fire-and-forget and returns at once.
     void ClearEffect() override;
+    /// True from the first ClearEffect on: the jar belongs to its closing effect (it takes the
+    /// pieces in, shrinks away and is never open again). Opening effects leave it alone.
+    bool IsClosing() const { return isClosing_; }
 
     eng::Handle<eng::ParticleEffect> Confetti() const { return _confetti; }
     eng::Handle<eng::SceneNode> Cork() const { return _cork; }
@@ -53,4 +56,5 @@ private:
     eng::Handle<eng::ParticleEffect> _confetti;
     eng::Handle<eng::SceneNode> _cork;
     eng::Vec3 _corkEffectPosYDiff{0, 0, 0};
+    bool isClosing_ = false;
 };

@@ -25,7 +25,26 @@ PieceContainerView* PieceView::ContainedContainer() const {
     return dynamic_cast<PieceContainerView*>(ContainedTarget.TryGet());
 }
 
+int PieceView::RestingSlot() const {
+    if (IsMoving()) return -1;
+    PieceContainerView* container = ContainedContainer();
+    auto model = Model();
+    auto containerModel = container ? container->Model() : nullptr;
+    if (!model || !containerModel) return -1;
+    const auto& pieces = containerModel->ContainPieces();
+    for (size_t k = 0; k < pieces.size(); ++k)
+        if (pieces[k] == model) return static_cast<int>(k);
+    return -1;
+}
+
+void PieceView::CompleteOpeningTween() {
+    if (openingTween_.IsActive()) openingTween_.Complete();
+    openingTween_ = {};
+}
+
 void PieceView::PickFromContainer() {
+    OnMoveStarting.Publish({this, ContainedContainer(), true});
+    CompleteOpeningTween();
     if (_moveTweenCache.IsActive()) _moveTweenCache.Complete();
     PieceContainerView* from = ContainedContainer();
     if (!from || !from->PieceMoveWayPoint)
@@ -41,6 +60,8 @@ void PieceView::PickFromContainer() {
 }
 
 void PieceView::PutToContainer(PieceContainerView* container, bool isSameContainer) {
+    OnMoveStarting.Publish({this, container, false});
+    CompleteOpeningTween();
     if (_moveTweenCache.IsActive()) _moveTweenCache.Complete();
     ContainedTarget = eng::Handle<Brisk::SortPuzzle::IPieceContainerView>(container);
     const GlobalInspector& tuning = GlobalInspector::Values();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/flow/EventStream.h"
 #include "platform/scene/Component.h"
 #include "platform/serialize/ComponentRegistry.h"
 #include "platform/tween/TweenRunner.h"
@@ -14,6 +15,14 @@
 #include "puzzle/PuzzleModel.h"
 
 class PieceContainerView;
+class PieceView;
+
+/// A move about to start: the piece, and the container it leaves (a lift) or enters (a drop).
+struct PieceMoveStart {
+    PieceView* piece = nullptr;
+    PieceContainerView* container = nullptr;  ///< nullptr when a lift has no container to leave
+    bool isLift = false;
+};
 
 class PieceView : public Brisk::SortPuzzle::IPieceView {
 public:
@@ -40,6 +49,29 @@ public:
     /// The look node made by Setup, or nullptr.
     eng::SceneNode* LookNode() const { return look_.TryGet(); }
 
+    /// True while a lift or drop of this piece runs.
+    bool IsMoving() const { return _moveTweenCache.IsActive(); }
+    /// The slot the piece rests in: its index in the model of ContainedTarget, or -1 while it
+    /// is lifted or moving, or when that container's model does not hold it.
+    int RestingSlot() const;
+
+    // --- opening effects -------------------------------------------------------------------
+    // Taps are not blocked while the level opens, so a move can start on a piece that an
+    // opening effect is still animating or holding inside a flying jar. Every move first
+    // publishes OnMoveStarting (effects put the jars it touches in place), then completes the
+    // piece's opening tween, and only then reads any position: the move starts from where the
+    // board really stands.
+
+    /// An opening effect's tween on this piece's node (it replaces the one held before). The
+    /// next move, or CompleteOpeningTween(), completes it at once.
+    void SetOpeningTween(eng::TweenHandle tween) { openingTween_ = tween; }
+    /// Completes the opening tween if it still runs (its end state and callbacks at once).
+    void CompleteOpeningTween();
+    /// Published at the very start of each lift and drop, before the opening tween and the
+    /// previous move are completed. Subscribers may move containers and re-parent the piece;
+    /// they must not start a move of it.
+    eng::EventStream<PieceMoveStart> OnMoveStarting;
+
 protected:
     /// The last move, or an inactive handle.
     eng::TweenHandle _moveTweenCache;
@@ -47,6 +79,7 @@ protected:
 private:
     std::weak_ptr<Brisk::SortPuzzle::IPieceModel> model_;
     eng::Handle<eng::SceneNode> look_;
+    eng::TweenHandle openingTween_;
 };
 
 class Util {

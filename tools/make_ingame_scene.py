@@ -293,19 +293,104 @@ def board():
     total = len(jar_positions())
     for n, (_, pos) in enumerate(jar_positions(), start=1):
         jars.append(jar_node(n, pos, 0 if n > total - EMPTY_JARS else CAPACITY))
+    effects, effect_list = opening_effects()
     return {
         "name": "Board",
         "id": "board",
         "components": [
             {"type": "InGameRootView", "id": "rootView", "fields": {
                 "_pieceViewOriginal": {"template": "templates/PieceView"},
-                "_startEffectViews": [ref("defaultStartEffect")],
+                "_startEffectViews": effect_list,
                 "Containers": [ref(j["id"]) for j in jars],
             }},
-            {"type": "DefaultStartEffectView", "id": "defaultStartEffect"},
-        ],
+        ] + effects,
         "children": shelves() + jars,
     }
+
+
+# --- the opening: the cannon shoots the jars in, then the candies drop into them -------------
+
+# Bottom right, in front of the stand and below the front row, clear of the Start button.
+CANNON_AT = (2.4, -1.9, -1.2)
+# The cannon sinks by this before a target that is not higher than this above it: once, before
+# the first jar of the front row (1.9 above it), never for the back row (3.7 above).
+CANNON_SINK = 2.0
+CANNON_IRON = (0.2, 0.21, 0.25, 1)
+CANNON_BRASS = (0.85, 0.64, 0.25, 1)
+CANNON_WOOD = (0.58, 0.27, 0.12, 1)
+CANNON_WHEEL = (0.36, 0.2, 0.09, 1)
+
+
+def cannon_wheel(name, x):
+    """A spoked wheel seen face on: the cannon turns with its top toward the camera."""
+    wood = dict(glossiness=0.15)
+    return {"name": name, "transform": transform(position=(x, 0.06, -0.15)), "children": [
+        look("Disc", [mesh("cylinder", (0.66, 0.1, 0.66), CANNON_WHEEL, segments=28, **wood)]),
+        look("Rim", [mesh("torus", (0.74, 0.1, 0.74), CANNON_IRON, segments=28)]),
+        look("Spoke", [mesh("box", (0.6, 0.14, 0.07), CANNON_WOOD, **wood)]),
+        look("CrossSpoke", [mesh("box", (0.07, 0.14, 0.6), CANNON_WOOD, **wood)]),
+        look("Hub", [mesh("cylinder", (0.18, 0.18, 0.18), CANNON_BRASS)]),
+    ]}
+
+
+def cannon():
+    """The opening's cannon. In its own frame the barrel points along +Z (where it shoots) and
+    its top along +Y; it rests pointing straight up with its top toward the camera, the way the
+    effect turns it (in the board's plane, up vector (0, 0, -1)). So the model reads from above:
+    an iron barrel with brass bands, muzzle ring and breech knob on a wooden carriage and
+    trail, a spoked wheel on each side."""
+    barrel_y = 0.24
+    along_z = (90, 0, 0)  # turns a mesh's Y axis (cylinders, tori) onto +Z
+    return {"name": "Cannon", "id": "cannon",
+            "transform": transform(position=CANNON_AT, rotation=(-90, 0, 0)),
+            "children": [
+                look("Carriage", [mesh("box", (0.46, 0.16, 1.0), CANNON_WOOD, glossiness=0.2)]),
+                {"name": "Trail", "transform": transform(position=(0, 0, -0.85)),
+                 "components": [mesh("box", (0.3, 0.12, 0.8), CANNON_WOOD, glossiness=0.2)]},
+                cannon_wheel("LeftWheel", -0.5),
+                cannon_wheel("RightWheel", 0.5),
+                {"name": "Barrel", "transform": transform(position=(0, barrel_y, 0.35), rotation=along_z),
+                 "components": [mesh("cylinder", (0.36, 1.5, 0.36), CANNON_IRON, segments=28)]},
+                {"name": "Band", "transform": transform(position=(0, barrel_y, 0.05), rotation=along_z),
+                 "components": [mesh("torus", (0.42, 0.07, 0.42), CANNON_BRASS, segments=28)]},
+                {"name": "Muzzle", "transform": transform(position=(0, barrel_y, 1.08), rotation=along_z),
+                 "components": [mesh("torus", (0.48, 0.12, 0.48), CANNON_BRASS, segments=28)]},
+                {"name": "Breech", "transform": transform(position=(0, barrel_y, -0.4)),
+                 "components": [mesh("sphere", (0.42, 0.42, 0.42), CANNON_IRON)]},
+                {"name": "Knob", "transform": transform(position=(0, barrel_y, -0.66)),
+                 "components": [mesh("sphere", (0.18, 0.18, 0.18), CANNON_BRASS)]},
+            ]}
+
+
+def opening_effects():
+    """The board's opening: the cannon shoots the empty-looking jars to their places, then the
+    candies drop into them in waves. Returns the components and the list that orders them."""
+    components = [
+        {"type": "LaunchCannonEffectView", "id": "cannonEffect", "fields": {
+            "_cannon": ref("cannon"), "_launchSpanSeconds": 0.05,
+            "_launchedContainerMoveSeconds": 0.05, "_downSpaceSpan": CANNON_SINK}},
+        {"type": "PutPiecesEffectView", "id": "dropInEffect"},
+    ]
+    return components, [ref("cannonEffect"), ref("dropInEffect")]
+
+
+def check_cannon():
+    """The cannon shows on screen, away from the Start button, and sinks exactly once: after
+    the back row, before the first jar of the front row."""
+    sx, sy = project(CANNON_AT)
+    if not (60 <= sx <= SCREEN_W - 60 and 60 <= sy):
+        sys.exit("the cannon leaves the screen: (%.0f, %.0f)" % (sx, sy))
+    if abs(sx - SCREEN_W / 2) < 150 + 60 and sy < 225 + 60:
+        sys.exit("the cannon hides behind the Start button")
+    height, sinks = CANNON_AT[1], []
+    for n, (_, (_, y, _)) in enumerate(jar_positions(), start=1):
+        if not y - height > CANNON_SINK:
+            height -= CANNON_SINK
+            sinks.append(n)
+    if sinks != [ROWS[0] + 1]:
+        sys.exit("the cannon sinks before jars %s, not once between the rows" % sinks)
+    if project((CANNON_AT[0], height, CANNON_AT[2]))[1] < 40:
+        sys.exit("the sunk cannon leaves the screen")
 
 
 # --- UI --------------------------------------------------------------------------------------
@@ -427,6 +512,7 @@ def scene():
             "_rootView": ref("rootView"), "_isRandomize": True,
             "_randomizePieceColorCount": 12, "_randomizePieceCount": CAPACITY}}]},
         board(),
+        cannon(),
         ui(),
     ] + managers()}
 
@@ -538,6 +624,7 @@ def render(doc):
 def outputs():
     """Every file the generator makes: path under content/ -> its text."""
     check_layout()
+    check_cannon()
     files = {"templates/PieceView.json":
              render({"root": {"name": "PieceView", "components": [{"type": "PieceView"}]}})}
     for name, node in PIECES:

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake --preset release >/dev/null
-cmake --build --preset release -j 8 --target sortpuzzle >/dev/null
+cmake --build --preset release -j 6 --target sortpuzzle >/dev/null
 export SP_CONTENT_DIR="$PWD/content" MESA_GLES_VERSION_OVERRIDE=3.0
 out=docs/screenshots
 tmp=$(mktemp -d)
@@ -17,19 +17,26 @@ shot() {  # shot NAME FRAMES [game arguments...]
         --screenshot "$out/$name.png" --frames "$frames" "$@"
 }
 
-# The level as it starts, before Start.
+# The level as it starts, before Start: the jars wait empty, the cannon points up.
 shot level-start 30 --seed 3
+# The opening after Start (frame 5): the cannon mid-shot, a front-row jar flying from it (the
+# cannon sank before the front row), then the candies dropping into the jars in waves. The
+# opening is over by frame 300; the taps below come after it.
+start='[{"frame": 5, "key": "S"}]'
+echo "$start" >"$tmp/start.json"
+shot cannon-shot 32 --seed 3 --input "$tmp/start.json"
+shot drop-in 200 --seed 3 --input "$tmp/start.json"
 # Mid-play: a piece moved to an empty jar, the next one lifted over its jar.
 cat >"$tmp/lift.json" <<'JSON'
-[{"frame": 5, "key": "S"}, {"frame": 10, "tap": 1}, {"frame": 25, "tap": 13},
- {"frame": 300, "tap": 2}]
+[{"frame": 5, "key": "S"}, {"frame": 310, "tap": 1}, {"frame": 325, "tap": 13},
+ {"frame": 600, "tap": 2}]
 JSON
-shot lifted-candy 330 --seed 3 --input "$tmp/lift.json"
+shot lifted-candy 630 --seed 3 --input "$tmp/lift.json"
 # A jar closing: the fourth red sweet lands, confetti bursts and the cork spins down.
 cat >"$tmp/close.json" <<'JSON'
-[{"frame": 5, "key": "S"}, {"frame": 40, "tap": 2}, {"frame": 70, "tap": 1}]
+[{"frame": 5, "key": "S"}, {"frame": 340, "tap": 2}, {"frame": 370, "tap": 1}]
 JSON
-shot closing-jar 232 --seed 1 --input "$tmp/close.json" \
+shot closing-jar 532 --seed 1 --input "$tmp/close.json" \
     --deal "1,1,1;4,5,6,1;2,3,4,5;6,7,8,9;10,11,12,2;3,4,5,6;7,8,9,10;11,12,2,3;4,5,6,7;8,9,10,11;12,2,3,8;9,10,11,12;;"
-# The clear popup after the scripted two-jar level.
-shot clear-popup 620 --seed 1 --deal "1,1,1,2;2,2,2,1;;;;;;;;;;;;" --input docs/qa/two-jar-level.json
+# The clear popup after the scripted two-jar level (it plays once the opening is over).
+shot clear-popup 920 --seed 1 --deal "1,1,1,2;2,2,2,1;;;;;;;;;;;;" --input docs/qa/two-jar-level.json

@@ -14,7 +14,7 @@
 //   Streams 100 · ResourceLoads 150 · SdkAnswers 160 · Continuations 200 · Tweens 300 ·
 //   UiClicks 400
 // Late (FramePhase::Late, after every component LateUpdate):
-//   UiLayout 1000 · OnScreenKeyRelease 2000
+//   UiLayout 1000 · OnScreenKeyRelease 2000 · ReportSnapshots 3000
 // Render (FramePhase::Render):
 //   Renderer 100
 //
@@ -72,6 +72,8 @@ inline constexpr FrameSlot UiLayout{FramePhase::Late, 1000};
 /// On-screen key buttons let their key go once every update of the frame saw it held.
 inline constexpr FrameSlot OnScreenKeyRelease{FramePhase::Late, 2000};
 
+/// The QA report's node snapshots, last: the frame as it will be drawn.
+inline constexpr FrameSlot ReportSnapshots{FramePhase::Late, 3000};
 // --- render ----------------------------------------------------------------------------------
 /// The GLES renderer draws the frame (window, screenshots, render tests).
 inline constexpr FrameSlot Renderer{FramePhase::Render, 100};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
@@ -45,6 +46,30 @@ std::string Layers::LayerToName(int layer) {
 
 // --- node --------------------------------------------------------------------------------
 
+namespace {
+// A scale this close to zero leaves no usable inverse along its axis.
+constexpr float kVanishedScale = 1e-12f;
+
+bool AllFinite(const Mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
+float OneIfVanished(float s) {
+    return std::abs(s) < kVanishedScale ? 1.0f : s;
+}
+
+// Local scale that shows `world` under a parent of world scale `parent`, per axis. An axis the
+// parent has scaled to nothing cannot show any size: the child keeps its world size there as
+// its local one, so it has that size again once the parent is back to full scale.
+float KeptScale(float world, float parent) {
+    float local = world / OneIfVanished(parent);
+    return std::isfinite(local) ? local : world;
+}
+}  // namespace
+
 SceneNode::SceneNode(std::string name) {
     SetName(std::move(name));
 }
@@ -69,7 +94,25 @@ Vec3 SceneNode::TransformPoint(const Vec3& local) const {
     return Vec3(LocalToWorld() * Vec4(local, 1));
 }
 Vec3 SceneNode::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1));
+    Mat4 inverse = glm::inverse(LocalToWorld());
+    if (!AllFinite(inverse)) {
+        // Some node of the chain is scaled to (nearly) nothing: count those axes as scale 1.
+        auto safeLocal = [](const SceneNode& n) {
+            Mat4 m = glm::mat4_cast(n.localRotation_);
+            m[0] *= OneIfVanished(n.localScale_.x);
+            m[1] *= OneIfVanished(n.localScale_.y);
+            m[2] *= OneIfVanished(n.localScale_.z);
+            m[3] = Vec4(n.localPosition_, 1);
+            return m;
+        };
+        Mat4 m = safeLocal(*this);
+        for (auto p = parent_.lock(); p; p = p->parent_.lock()) m = safeLocal(*p) * m;
+        inverse = glm::inverse(m);
+    }
+    Vec3 local(inverse * Vec4(world, 1));
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(local[i])) local[i] = 0;  // a world point that was not finite itself
+    return local;
 }
 
 Vec3 SceneNode::Position() const {
@@ -179,8 +222,7 @@ bool SceneNode::SetParent(SceneNode* parent, bool keepWorld) {
         SetPosition(wp);
         SetRotation(wr);
         Vec3 ps = parent ? parent->LossyScale() : Vec3(1);
-        auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        localScale_ = {KeptScale(ws.x, ps.x), KeptScale(ws.y, ps.y), KeptScale(ws.z, ps.z)};
     }
     if (scene_ && wasActive != ActiveInHierarchy()) RefreshActivation();
     return true;

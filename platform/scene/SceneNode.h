@@ -63,6 +63,9 @@ public:
     Mat4 LocalMatrix() const;
     Mat4 LocalToWorld() const;
     Vec3 TransformPoint(const Vec3& local) const;
+    /// The local point that TransformPoint maps to `world`. Along an axis that this node or an
+    /// ancestor scales to (nearly) zero no such point exists: that axis then counts as scale 1,
+    /// so the result stays finite. SetPosition under such a parent uses the same rule.
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
     // --- hierarchy ---------------------------------------------------------------------
@@ -71,6 +74,11 @@ public:
     /// Moves the node under `parent` (nullptr: to the top of its scene). With keepWorld the
     /// world position, rotation and scale stay as they were; otherwise the local values do.
     /// Refuses (returns false) to make a node its own ancestor.
+    /// A parent scaled to zero on some axis (a hidden or closing container) cannot keep the
+    /// child's world placement along that axis; the child then keeps its world size and offset
+    /// there as local values, so it shows as it was once the parent is back at full scale.
+    /// Nothing ever becomes NaN or infinite. Out of a zero-scaled parent the child keeps its
+    /// (zero) world scale and the parent's position, exactly as it showed.
     bool SetParent(SceneNode* parent, bool keepWorld = true);
     const std::vector<std::shared_ptr<SceneNode>>& Children() const { return children_; }
     int ChildCount() const { return static_cast<int>(children_.size()); }

@@ -246,6 +246,7 @@ TEST_F(IngamePlay, SStartsOnceAndRReloadsEvenAfterAClear) {
     EXPECT_FALSE(Presenter().IsInitializedView());
     Key(eng::Key::S);
     EXPECT_TRUE(Presenter().IsInitializedView());
+    RunSeconds(2);  // the cannon shoots the jars in: a jar waiting under it takes no touch
     Tap(2);
     Tap(1);
     ASSERT_TRUE(session_->Driver().RunUntil([&] { return !Events("popup").empty(); }, 600));

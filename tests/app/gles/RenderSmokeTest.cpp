@@ -110,7 +110,8 @@ std::string RenderSmoke::openError_;
 
 TEST_F(RenderSmoke, LevelAfterStartShowsTheBackgroundJarsAndCandiesOfManyColours) {
     HeadlessSession s(store_, 3);
-    auto px = Render(s, Script(R"([{"frame": 5, "key": "S"}])"), 90, "smoke-level.png");
+    // Frame 330: the cannon has shot the jars in and the candies have dropped into them.
+    auto px = Render(s, Script(R"([{"frame": 5, "key": "S"}])"), 330, "smoke-level.png");
     eng::World& world = s.World();
     eng::Camera* cam = eng::Camera::Main(world);
     ASSERT_NE(cam, nullptr);
@@ -208,7 +209,7 @@ TEST_F(RenderSmoke, ScriptedClearShowsTheClearPopup) {
     deal[0] = {1, 1, 1, 2};
     deal[1] = {2, 2, 2, 1};
     HeadlessSession s(store_, 3, deal);
-    auto px = Render(s, Script(text.str()), 620, "smoke-popup.png");
+    auto px = Render(s, Script(text.str()), 920, "smoke-popup.png");
     eng::SceneNode* popup = nullptr;
     for (auto& r : s.World().ActiveScene().Roots())
         if (!popup) popup = r->FindInSubtree("ClearPopup");

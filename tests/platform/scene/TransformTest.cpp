@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/backends/headless/HeadlessDriver.h"
 
 using namespace eng;
@@ -97,4 +99,66 @@ TEST(Transform, LayersAndActiveInHierarchy) {
     EXPECT_EQ(Layers::LayerToName(b->Layer()), "Puzzle");
     EXPECT_EQ(Layers::NameToLayer("Default"), 0);
     EXPECT_EQ(Layers::NameToLayer(""), -1);
+}
+
+namespace {
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
+
+// A hidden container (scaled to zero) takes pieces in and lets them go: no NaN or infinity,
+// and a piece put under a vanished parent shows where it was once the parent is whole again.
+TEST(Transform, ReparentingIntoAndOutOfAZeroScaledParentStaysFinite) {
+    struct Case {
+        const char* what;
+        Vec3 parentScale;
+        Vec3 grandScale;
+    };
+    const Case cases[] = {
+        {"parent at zero", {0, 0, 0}, {1, 1, 1}},
+        {"one axis at zero", {2, 0, 1}, {1, 1, 1}},
+        {"grandparent at zero", {1, 1, 1}, {0, 0, 0}},
+        {"denormal scale", {1e-40f, 1e-40f, 1e-40f}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        auto* grand = world.CreateNode("grand");
+        grand->SetLocalPosition({0, -3, 0});
+        grand->SetLocalScale(c.grandScale);
+        auto* jar = world.CreateNode("jar", grand);
+        jar->SetLocalPosition({1, 0, 0});
+        jar->SetLocalEulerAngles({0, 0, 90});
+        jar->SetLocalScale(c.parentScale);
+        auto* piece = world.CreateNode("piece");
+        piece->SetLocalPosition({4, 5, 6});
+        piece->SetLocalScale({0.5f, 0.5f, 0.5f});
+
+        ASSERT_TRUE(piece->SetParent(jar, true));
+        EXPECT_TRUE(Finite(piece->LocalPosition()));
+        EXPECT_TRUE(Finite(piece->LocalScale()));
+        EXPECT_TRUE(Finite(piece->Position()));
+        piece->SetPosition({7, 8, 9});  // a move while the jar is hidden
+        EXPECT_TRUE(Finite(piece->LocalPosition()));
+
+        // The vanished axes come back at scale 1: the piece shows at the placement it was given.
+        auto whole = [](Vec3 s) {
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(s[i]) < 1e-12f) s[i] = 1;
+            return s;
+        };
+        grand->SetLocalScale(whole(c.grandScale));
+        jar->SetLocalScale(whole(c.parentScale));
+        ExpectNear(piece->Position(), {7, 8, 9});
+        ExpectNear(piece->LossyScale(), {0.5f, 0.5f, 0.5f});
+
+        // Out of a vanished jar: the piece keeps what it showed, zero size at the jar.
+        jar->SetLocalScale({0, 0, 0});
+        Vec3 shown = piece->Position();
+        ASSERT_TRUE(piece->SetParent(nullptr, true));
+        EXPECT_TRUE(Finite(piece->LocalPosition()));
+        ExpectNear(piece->Position(), shown);
+        ExpectNear(piece->LocalScale(), {0, 0, 0});
+    }
 }
