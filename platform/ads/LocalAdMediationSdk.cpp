@@ -1,5 +1,6 @@
 #include "platform/ads/LocalAdMediationSdk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -258,6 +259,11 @@ void LocalAdMediationSdk::HideStrip(LocalAdOverlay::Strip strip, const AdUnitId&
 }
 
 // --- full-screen ads -------------------------------------------------------------------------
+
+void LocalAdMediationSdk::SetFillRate(double rate) {
+    settings_.fillRate = std::clamp(rate, 0.0, 1.0);
+    fillCredit_ = 0;
+}
 
 bool LocalAdMediationSdk::NextLoadFills() {
     // Spread evenly: the credit grows by the rate on every load and a load fills when a whole

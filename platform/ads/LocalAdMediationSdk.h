@@ -97,6 +97,8 @@ public:
     bool CloseFullScreenAd();
     /// Clicks the ad on the full-screen card; false when none is up.
     bool ClickFullScreenAd();
+    /// Changes the fill rate of the loads asked from now on (clamped to 0 to 1).
+    void SetFillRate(double rate);
 
     // --- state, for tests and the debug scene ------------------------------------------------
     bool Initialized() const { return initialized_; }
