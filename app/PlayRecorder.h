@@ -13,12 +13,18 @@
 //                             "key": "set (32 characters)", "outcome": "ok", "answerFrame": 1},
 //                            {"call": "Connect", "frame": 1, "client": 1, "outcome": "failed",
 //                             "answerFrame": 31, "error": "no API key"}, ...],
-//            "haptics": [{"call": "prepare", "frame": 3, "outcome": "pending"}, ...]},
+//            "haptics": [{"call": "prepare", "frame": 3, "outcome": "pending"}, ...],
+//            "ads": [{"call": "LoadInterstitial", "frame": 40, "unit": "set (17 characters)",
+//                     "outcome": "failed", "answerFrame": 100, "error": "no fill (204)"},
+//                    {"call": "OnInterstitialLoadFailed", ..., "errorCode": 204}, ...],
+//            "analytics": [{"call": "NewDesignEvent", "frame": 90, "event": "Ads:Reward",
+//                           "outcome": "ok", "answerFrame": 90}, ...]},
 //    "sdkImplementations": {"attribution": "local", "haptics": "none"},
 //    "sdkCallsDropped": 0}
 // "sdk" holds every call of each outside SDK in call order (see platform/sdk/SdkCallRecord.h;
 // "outcome" is "pending", "ok" or "failed"); "sdkImplementations" names what ran, for the SDKs
-// the game reached.
+// the game reached. Entries of the ad SDK whose "call" starts with "On" are its events (answers
+// and what the player did), the others the game's calls.
 
 #include <nlohmann/json.hpp>
 #include <string>
