@@ -7,6 +7,7 @@
 #include "board/InGameRootView.h"
 #include "effects/opening/OpeningEffectTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "monetization/MonetizationTypes.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
     RegisterPuzzleComponents(r);
     RegisterBoardComponents(r);
     RegisterOpeningEffectComponents(r);
+    RegisterMonetizationComponents(r);
     RegisterSampleComponents(r);
     RegisterKeyButton(r);
 }

@@ -5,6 +5,8 @@
 #include "app/NodeSnapshot.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKPopupManager.h"
+#include "platform/ads/AdMediationService.h"
+#include "platform/analytics/AnalyticsSdkService.h"
 #include "platform/attribution/AttributionService.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/sdk/SdkCallRecord.h"
@@ -138,7 +140,8 @@ nlohmann::json PlayRecorder::Report() const {
     nlohmann::json sdk = nlohmann::json::object();
     auto* record = world_.FindService<eng::SdkCallRecord>();
     for (std::string_view name :
-         {eng::AttributionService::kInfo.name, eng::HapticsService::kInfo.name})
+         {eng::AttributionService::kInfo.name, eng::HapticsService::kInfo.name,
+          eng::AdMediationService::kInfo.name, eng::AnalyticsSdkService::kInfo.name})
         sdk[std::string(name)] = record ? record->Report(name) : nlohmann::json::array();
     nlohmann::json implementations = nlohmann::json::object();
     if (auto* attribution = world_.FindService<eng::AttributionService>())
@@ -146,6 +149,11 @@ nlohmann::json PlayRecorder::Report() const {
             attribution->Implementation();
     if (auto* haptics = world_.FindService<eng::HapticsService>())
         implementations[std::string(eng::HapticsService::kInfo.name)] = haptics->Implementation();
+    if (auto* ads = world_.FindService<eng::AdMediationService>())
+        implementations[std::string(eng::AdMediationService::kInfo.name)] = ads->Implementation();
+    if (auto* analytics = world_.FindService<eng::AnalyticsSdkService>())
+        implementations[std::string(eng::AnalyticsSdkService::kInfo.name)] =
+            analytics->Implementation();
 
     return {{"frame", world_.GetTime().frameCount},
             {"time", world_.GetTime().time},

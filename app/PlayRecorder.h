@@ -14,7 +14,12 @@
 //                             "key": "set (32 characters)", "outcome": "ok", "answerFrame": 1},
 //                            {"call": "Connect", "frame": 1, "client": 1, "outcome": "failed",
 //                             "answerFrame": 31, "error": "no API key"}, ...],
-//            "haptics": [{"call": "prepare", "frame": 3, "outcome": "pending"}, ...]},
+//            "haptics": [{"call": "prepare", "frame": 3, "outcome": "pending"}, ...],
+//            "ads": [{"call": "LoadInterstitial", "frame": 40, "unit": "set (17 characters)",
+//                     "outcome": "failed", "answerFrame": 100, "error": "no fill (204)"},
+//                    {"call": "OnInterstitialLoadFailed", ..., "errorCode": 204}, ...],
+//            "analytics": [{"call": "NewDesignEvent", "frame": 90, "event": "Ads:Reward",
+//                           "outcome": "ok", "answerFrame": 90}, ...]},
 //    "sdkImplementations": {"attribution": "local", "haptics": "none"},
 //    "sdkCallsDropped": 0,
 //    "snapshots": [{"frame": 30, "time": 0.5, "nodes": [{"path": "Board/Jar3", "active": true,
@@ -24,7 +29,8 @@
 // the game reached. "node" and "pieces" are node paths (app/NodeSnapshot.h). A snapshot is
 // taken at the end of its frame (frame_order::ReportSnapshots: after the late updates, before
 // drawing), so a screenshot of that frame shows the same; "snapshots" is empty unless
-// SetSnapshots asked for some.
+// SetSnapshots asked for some. Entries of the ad SDK whose "call" starts with "On" are its events
+// (answers and what the player did), the others the game's calls.
 
 #include <cstdint>
 #include <nlohmann/json.hpp>

@@ -11,8 +11,8 @@
 // Fixed step (FramePhase::FixedStep, every fixed step of 0.02 s, after component FixedUpdate):
 //   FixedTweens 100 · Physics 200 · FixedStreams 300
 // After update (FramePhase::AfterUpdate, once a frame, after every component Update):
-//   Streams 100 · ResourceLoads 150 · SdkAnswers 160 · Continuations 200 · Tweens 300 ·
-//   UiClicks 400
+//   Streams 100 · ResourceLoads 150 · SdkAnswers 160 · LocalAdPlayback 170 · Continuations 200 ·
+//   Tweens 300 · UiClicks 400
 // Late (FramePhase::Late, after every component LateUpdate):
 //   UiLayout 1000 · OnScreenKeyRelease 2000 · ReportSnapshots 3000
 // Render (FramePhase::Render):
@@ -58,6 +58,9 @@ inline constexpr FrameSlot ResourceLoads{FramePhase::AfterUpdate, 150};
 /// Answers and events of the outside SDKs (SdkAnswerQueue), after resource loads and before
 /// Continuations, so a task awaiting an answer resumes in the frame the answer arrives.
 inline constexpr FrameSlot SdkAnswers{FramePhase::AfterUpdate, 160};
+/// The ad stand-in's running ad (rewarded countdown, Escape closes a card), right after the
+/// SDK answers, so an event it publishes reaches waiting tasks in the same frame.
+inline constexpr FrameSlot LocalAdPlayback{FramePhase::AfterUpdate, 170};
 /// Due async task continuations (Delay, NextFrame and what waits through the scheduler).
 inline constexpr FrameSlot Continuations{FramePhase::AfterUpdate, 200};
 /// Tweens in UpdateMode::Normal, after Continuations, so a tween that a resumed task

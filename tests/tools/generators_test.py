@@ -20,6 +20,8 @@ GENERATORS = [
     ("make_ingame_scene.py", "scenes/Ingame.json", "templates/PieceView.json",
      ["scenes", "templates"]),
     ("make_sounds.py", "BGM/home.wav", "SE/common_button.wav", ["SE", "BGM"]),
+    # One file only: the edit and the removal both hit the debug scene.
+    ("make_ads_scene.py", "scenes/Ads.json", "scenes/Ads.json", ["scenes"]),
 ]
 
 
