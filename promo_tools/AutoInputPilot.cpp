@@ -37,7 +37,8 @@ void AutoInputPilot::Start() {
     _canvasRect = parent ? eng::Handle<eng::UiRect>(parent->GetComponent<eng::UiRect>()) : nullptr;
     const eng::Screen& screen = GetWorld().GetScreen();
     if (eng::UiRect* canvas = _canvasRect.TryGet()) {
-        eng::Rect2D r = canvas->Rect();
+        // RectInParent lays the canvas out first: before the first UI pass its size is unset.
+        eng::Rect2D r = canvas->RectInParent();
         // A screen without pixels has no scale: the finger stays at the corner.
         _canvasScaleRate = {
             screen.width > 0 ? r.width / static_cast<float>(screen.width) : 0.0f,
@@ -133,16 +134,19 @@ eng::AsyncTask AutoInputPilot::Glide(eng::Handle<AutoInputPilot> self, eng::Vec3
     eng::Vec3 screen = camera->WorldToScreenPoint(worldPos);
     eng::Vec2 to(screen.x * pilot->_canvasScaleRate.x, screen.y * pilot->_canvasScaleRate.y);
     eng::Handle<eng::UiRect> rect(finger);
-    co_await eng::Tween::To(
-        [rect] {
-            eng::UiRect* r = rect.TryGet();
-            return r ? r->AnchoredPosition() : eng::Vec2(0, 0);
-        },
-        [rect](eng::Vec2 v) {
-            if (eng::UiRect* r = rect.TryGet()) r->SetAnchoredPosition(v);
-        },
-        to, kFingerMoveSeconds, eng::Ref<eng::Object>(finger))
-        .SetEase(eng::Ease::InOutCubic);
+    // The tween is made in its own statement, not inside the co_await: g++ 12 may destroy the
+    // temporaries of a co_await expression twice, and the owner Ref is one of them.
+    eng::TweenHandle glide = eng::Tween::To(
+                                 [rect] {
+                                     eng::UiRect* r = rect.TryGet();
+                                     return r ? r->AnchoredPosition() : eng::Vec2(0, 0);
+                                 },
+                                 [rect](eng::Vec2 v) {
+                                     if (eng::UiRect* r = rect.TryGet()) r->SetAnchoredPosition(v);
+                                 },
+                                 to, kFingerMoveSeconds, eng::Ref<eng::Object>(finger))
+                                 .SetEase(eng::Ease::InOutCubic);
+    co_await glide;
 }
 
 void AutoInputPilot::DeclareFields(eng::FieldList<AutoInputPilot>& f) {
