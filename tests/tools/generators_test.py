@@ -15,11 +15,13 @@ import unittest
 
 SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
-# generator, two files it writes (under content/), the content folders it writes into
+# generator, two files it writes (under content/), the content folders it writes into, and
+# the modules of tools/ it imports
 GENERATORS = [
     ("make_ingame_scene.py", "scenes/Ingame.json", "templates/PieceView.json",
-     ["scenes", "templates"]),
-    ("make_sounds.py", "BGM/home.wav", "SE/common_button.wav", ["SE", "BGM"]),
+     ["scenes", "templates"], []),
+    ("make_sounds.py", "BGM/home.wav", "SE/common_button.wav", ["SE", "BGM"], []),
+    ("make_slime_scene.py", "scenes/Slime.json", None, ["scenes"], []),
 ]
 
 
@@ -35,11 +37,12 @@ def snapshot(root):
 
 
 class Generators(unittest.TestCase):
-    def scratch(self, tool, folders):
+    def scratch(self, tool, folders, modules=()):
         tree = tempfile.mkdtemp(prefix="sp-generators-")
         self.addCleanup(shutil.rmtree, tree)
         os.makedirs(os.path.join(tree, "tools"))
-        shutil.copy(os.path.join(SOURCE, "tools", tool), os.path.join(tree, "tools", tool))
+        for name in (tool, *modules):
+            shutil.copy(os.path.join(SOURCE, "tools", name), os.path.join(tree, "tools", name))
         for folder in folders:
             shutil.copytree(os.path.join(SOURCE, "content", folder),
                             os.path.join(tree, "content", folder))
@@ -50,20 +53,23 @@ class Generators(unittest.TestCase):
                               capture_output=True, text=True, check=False)
 
     def test_committed_content_matches_and_check_names_what_differs(self):
-        for tool, output, other, folders in GENERATORS:
+        for tool, output, other, folders, modules in GENERATORS:
             with self.subTest(tool=tool):
-                tree = self.scratch(tool, folders)
+                tree = self.scratch(tool, folders, modules)
                 content = os.path.join(tree, "content")
-                self.assertEqual(self.run_tool(tree, tool, "--check").returncode, 0)
+                run = self.run_tool(tree, tool, "--check")
+                self.assertEqual(run.returncode, 0, run.stderr)
 
                 with open(os.path.join(content, output), "ab") as f:
                     f.write(b"\n")  # an edit by hand
-                os.remove(os.path.join(content, other))  # and a file gone
+                if other:
+                    os.remove(os.path.join(content, other))  # and a file gone
                 before = snapshot(content)
                 run = self.run_tool(tree, tool, "--check")
                 self.assertEqual(run.returncode, 1, run.stderr)
                 self.assertIn("content/" + output, run.stderr)
-                self.assertIn("content/" + other, run.stderr)
+                if other:
+                    self.assertIn("content/" + other, run.stderr)
                 self.assertEqual(snapshot(content), before, "--check wrote files")
 
                 # Written again, the tree passes its check.
@@ -71,10 +77,10 @@ class Generators(unittest.TestCase):
                 self.assertEqual(self.run_tool(tree, tool, "--check").returncode, 0)
 
     def test_unknown_arguments_write_nothing(self):
-        for tool, output, _, folders in GENERATORS:
+        for tool, output, _, folders, modules in GENERATORS:
             for args in (["--chek"], ["extra"], ["--check", "--force"]):
                 with self.subTest(tool=tool, args=args):
-                    tree = self.scratch(tool, folders)
+                    tree = self.scratch(tool, folders, modules)
                     content = os.path.join(tree, "content")
                     os.remove(os.path.join(content, output))
                     before = snapshot(content)
