@@ -22,6 +22,8 @@ GENERATORS = [
      ["scenes", "templates"], []),
     ("make_sounds.py", "BGM/home.wav", "SE/common_button.wav", ["SE", "BGM"], []),
     ("make_slime_scene.py", "scenes/Slime.json", None, ["scenes"], []),
+    ("make_promo_scene.py", "scenes/Promo.json", "sprites/promo/Hand.png", ["scenes", "sprites"],
+     ["make_ingame_scene.py", "promo_sprites.py"]),
 ]
 
 
