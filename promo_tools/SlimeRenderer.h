@@ -17,6 +17,8 @@
 //    later keeps its last position.
 //  - A target whose authored size is zero stays zero (the renderer then shows nothing).
 //  - No material or no target: that part is left out; the rest works.
+//  - R with other components watching it (ZKCreativeManager, a presenter) loads the scene once:
+//    all loads asked for in one frame are one load (World::LoadScene).
 
 #include <stdexcept>
 #include <vector>

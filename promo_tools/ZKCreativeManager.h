@@ -2,7 +2,9 @@
 // The touch pointer for recording gameplay: while the finger (mouse button 0, or touch 0 on a
 // device) is down, a pointer image on a UI canvas follows it; it goes when the finger lifts.
 // The look (a hand, a green or a yellow pencil) is chosen in the scene and switched on once,
-// before the first frame. The R key reloads the scene between takes (asynchronously).
+// before the first frame. The R key reloads the scene between takes (asynchronously); where
+// other components watch R too (the presenter, SlimeRenderer), one press still loads the scene
+// once, since every load asked for in a frame is one load (World::LoadScene).
 //
 // A singleton (ZKSingletonBehaviour): the persistent instance survives reloads with its own
 // node and children, so a scene that keeps its canvas and pointer under the manager's node
