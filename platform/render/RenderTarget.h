@@ -8,12 +8,11 @@
 // and shows nothing, so the scene behind stays visible. Sizes are capped at kMaxSize.
 
 #include "platform/core/Object.h"
+#include "platform/render/ShaderMaterial.h"
 #include "platform/scene/Component.h"
 #include "platform/serialize/ComponentRegistry.h"
 
 namespace eng {
-
-class ShaderMaterial;
 
 class RenderTarget : public Component {
 public:
