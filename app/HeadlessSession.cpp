@@ -10,10 +10,12 @@
 #include "monetization/MonetizationTypes.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
+#include "platform/physics2d/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/SceneFiles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiService.h"
+#include "promo_tools/PromoToolTypes.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGamePresenter.h"
 #include "puzzle/PuzzleTypes.h"
@@ -26,6 +28,8 @@ void RegisterGameComponents() {
     RegisterBoardComponents(r);
     RegisterOpeningEffectComponents(r);
     RegisterMonetizationComponents(r);
+    eng::RegisterPhysics2DComponents(r);
+    RegisterPromoToolComponents(r);
     RegisterSampleComponents(r);
     RegisterKeyButton(r);
 }

@@ -7,10 +7,13 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup-deps.sh
 bash scripts/check-format.sh
-# The committed level scene, its templates and the sounds are what their generators write.
+# The committed scenes (level, Promo, Slime), templates, sprites and sounds are what their
+# generators write.
 python3 tools/make_ingame_scene.py --check
 python3 tools/make_sounds.py --check
 python3 tools/make_ads_scene.py --check
+python3 tools/make_promo_scene.py --check
+python3 tools/make_slime_scene.py --check
 jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"

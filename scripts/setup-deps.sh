@@ -8,6 +8,8 @@ packages=(build-essential cmake ninja-build pkg-config
           # the format check of the C++ sources (scripts/check-format.sh)
           clang-format
           libglm-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
+          # 2D physics of the slime demo (platform/physics2d)
+          libbox2d-dev
           libtweeny-dev libboost-dev
           # sound: OpenAL (with its loopback device for tests)
           libopenal-dev

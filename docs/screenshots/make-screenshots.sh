@@ -40,3 +40,11 @@ shot closing-jar 532 --seed 1 --input "$tmp/close.json" \
     --deal "1,1,1;4,5,6,1;2,3,4,5;6,7,8,9;10,11,12,2;3,4,5,6;7,8,9,10;11,12,2,3;4,5,6,7;8,9,10,11;12,2,3,8;9,10,11,12;;"
 # The clear popup after the scripted two-jar level (it plays once the opening is over).
 shot clear-popup 920 --seed 1 --deal "1,1,1,2;2,2,2,1;;;;;;;;;;;;" --input docs/qa/two-jar-level.json
+# The Promo take after S and O: the scripted finger taps jar 10 while a red sphere drops into
+# jar 1 (its deal is the scene's own).
+shot promo-finger 290 --scene Promo --seed 1 --input docs/qa/promo-take.json
+# The slimes half a second after an M press: on their way up, wobbling and merging.
+cat >"$tmp/slime.json" <<'JSON'
+[{"frame": 40, "key": "M"}]
+JSON
+shot slime 50 --scene Slime --seed 1 --input "$tmp/slime.json"

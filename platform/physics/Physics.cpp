@@ -80,12 +80,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
 }
 
 void PhysicsWorld::Step(float dt) {
-    // Copy: a body's node could be switched off by game code while we walk (not today, but
-    // keep the walk safe against list changes).
-    auto bodies = bodies_;
-    for (auto& w : bodies) {
-        auto b = w.lock();
-        if (b && b->IsActiveAndEnabled()) b->Integrate(gravity, dt);
+    // By index, without a copy (the step runs 50 times a second and must not allocate):
+    // Integrate only moves its own node, so nothing joins or leaves the list during the walk;
+    // a body added by some future hook would be appended and stepped too.
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        auto b = bodies_[i].lock();
+        if (b && b->IsActiveAndEnabled() && !b->DrivenElsewhere()) b->Integrate(gravity, dt);
     }
 }
 

@@ -56,6 +56,13 @@ void RigidBody::AddTorque(const Vec3& v, ForceMode mode) {
     }
 }
 
+RigidBody::AddedPush RigidBody::TakeAddedPush() {
+    AddedPush out{force_, acceleration_, impulse_, velocityChange_};
+    force_ = acceleration_ = impulse_ = velocityChange_ = Vec3(0, 0, 0);
+    torque_ = angularAcceleration_ = angularImpulse_ = angularVelocityChange_ = Vec3(0, 0, 0);
+    return out;
+}
+
 void RigidBody::Integrate(const Vec3& gravity, float dt) {
     Vec3 force = force_, accel = acceleration_, impulse = impulse_, dv = velocityChange_;
     Vec3 torque = torque_, angAccel = angularAcceleration_;

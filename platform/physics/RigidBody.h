@@ -8,6 +8,11 @@
 //   position += v * dt
 //
 // and likewise the rotation from the angular velocity. Bodies do not collide with anything.
+//
+// A body on the node of a 2D body (platform/physics2d/PhysicsBody2D.h) is driven by it: the 3D
+// step leaves it alone, and the 2D step takes what was added to it (AddForce) into Box2D, in
+// the x-y plane, and writes the 2D body's velocity back into `velocity`. So a component written
+// against 3D bodies (a force toward a centre, say) also pushes bodies that collide in 2D.
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -53,6 +58,18 @@ public:
     /// One step of `dt` seconds (called by PhysicsWorld).
     void Integrate(const Vec3& gravity, float dt);
 
+    /// What AddForce added since the last step, by mode.
+    struct AddedPush {
+        Vec3 force{0, 0, 0}, acceleration{0, 0, 0}, impulse{0, 0, 0}, velocityChange{0, 0, 0};
+    };
+    /// Engine use: another physics engine moves this body's node (see the header). While set,
+    /// PhysicsWorld does not integrate the body.
+    void SetDrivenElsewhere(bool on) { drivenElsewhere_ = on; }
+    bool DrivenElsewhere() const { return drivenElsewhere_; }
+    /// Engine use: hands over (and clears) what was added since the last step; torques are
+    /// dropped.
+    AddedPush TakeAddedPush();
+
     void OnEnable() override;
     void OnDisable() override;
     static void DeclareFields(FieldList<RigidBody>& f);
@@ -62,6 +79,7 @@ private:
     Vec3 torque_{0, 0, 0}, angularAcceleration_{0, 0, 0};
     Vec3 angularImpulse_{0, 0, 0}, angularVelocityChange_{0, 0, 0};
     bool warnedMass_ = false;
+    bool drivenElsewhere_ = false;
 };
 
 /// The name used by the game's demo scenes.

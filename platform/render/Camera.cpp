@@ -8,6 +8,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelAnimation.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/ShaderMaterial.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
 
@@ -108,6 +110,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<Light>("Light");
     registry.Register<ModelAnimator>("ModelAnimator");
     registry.Register<AnimationTrack>("AnimationTrack");
+    registry.Register<ShaderMaterial>("ShaderMaterial");
+    registry.Register<RenderTarget>("RenderTarget");
 }
 
 }  // namespace eng

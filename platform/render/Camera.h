@@ -66,7 +66,8 @@ private:
     Vec2 ScreenSize() const;
 };
 
-/// Registers Camera, ParticleEffect, MeshRenderer, Light, ModelAnimator and AnimationTrack.
+/// Registers Camera, ParticleEffect, MeshRenderer, Light, ModelAnimator, AnimationTrack,
+/// ShaderMaterial and RenderTarget.
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace eng

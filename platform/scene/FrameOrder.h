@@ -9,7 +9,7 @@
 // writes a bare order. Tests may place probes at `slot.order ± 1` to watch a neighbour.
 //
 // Fixed step (FramePhase::FixedStep, every fixed step of 0.02 s, after component FixedUpdate):
-//   FixedTweens 100 · Physics 200 · FixedStreams 300
+//   FixedTweens 100 · Physics 200 · Physics2D 250 · FixedStreams 300
 // After update (FramePhase::AfterUpdate, once a frame, after every component Update):
 //   Streams 100 · ResourceLoads 150 · SdkAnswers 160 · LocalAdPlayback 170 · Continuations 200 ·
 //   Tweens 300 · UiClicks 400
@@ -46,6 +46,9 @@ namespace frame_order {
 inline constexpr FrameSlot FixedTweens{FramePhase::FixedStep, 100};
 /// The physics step, after every FixedUpdate and fixed tween of the step.
 inline constexpr FrameSlot Physics{FramePhase::FixedStep, 200};
+/// The 2D physics step (Box2D), after the 3D step: forces that FixedUpdate added to a 3D body
+/// a 2D body drives reach Box2D in the same step, and fixed tweens have placed kinematic bodies.
+inline constexpr FrameSlot Physics2D{FramePhase::FixedStep, 250};
 /// EveryFixedUpdate() subscribers, last, so they read the step's settled bodies.
 inline constexpr FrameSlot FixedStreams{FramePhase::FixedStep, 300};
 

@@ -93,7 +93,10 @@ public:
     /// Loads a scene by name into `scene` (the scene-file loader installs one). Throws
     /// SceneLoadError.
     void SetSceneLoader(std::function<void(World&, Scene&, const std::string& name)> loader);
-    /// Replaces the active scene at the start of the next frame.
+    /// Replaces the active scene at the start of the next frame. Every load asked for during
+    /// one frame (LoadScene or LoadSceneAsync, by any number of components) makes one load
+    /// there, of the last name asked: several components that reload on one key press reload
+    /// the scene once.
     void LoadScene(const std::string& name);
     /// As LoadScene; the operation reports when the new scene is in place.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);

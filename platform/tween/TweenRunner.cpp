@@ -516,11 +516,24 @@ void TweenRunner::Sweep() {
     ended_.resize(w);
 }
 
+namespace {
+// The target as a node, for the tween kinds that move one. A value tween's owner may be any
+// engine object (a component, say), so it is never cast.
+SceneNode* NodeOf(Object* target, bool isNodeKind) {
+    return isNodeKind ? static_cast<SceneNode*>(target) : nullptr;
+}
+}  // namespace
+
+bool TweenRunner::MovesNode(Kind kind) {
+    return kind != Kind::Value && kind != Kind::Sequence && kind != Kind::Interval &&
+           kind != Kind::Callback;
+}
+
 void TweenRunner::Start(uint32_t i) {
     Hot& h = H(i);
     Cold& c = C(i);
     h.started = true;
-    auto* node = static_cast<SceneNode*>(h.target);
+    SceneNode* node = NodeOf(h.target, MovesNode(h.kind));
     float distance = 0;
     switch (h.kind) {
         case Kind::Position:
@@ -595,7 +608,7 @@ void TweenRunner::Apply(uint32_t i, double time) {
     float u =
         (h.duration > 0 && time < h.duration) ? static_cast<float>(time) * h.invDuration : 1.0f;
     float e = EvaluateEase(h.ease, u, h.duration, h.easeA, h.easeB);
-    auto* node = static_cast<SceneNode*>(h.target);
+    SceneNode* node = NodeOf(h.target, MovesNode(h.kind));
     switch (h.kind) {
         case Kind::Position:
             node->SetPosition(glm::mix(Vec3(h.from), Vec3(h.to), e));

@@ -362,6 +362,8 @@ private:
                           Ref<Object> owner);
 
     bool TargetGone(const Hot& h) const { return h.target && h.target->IsDestroyed(); }
+    /// Kinds whose target is a SceneNode (the others keep an owner of any type, or none).
+    static bool MovesNode(Kind kind);
     void Start(uint32_t i);
     void Apply(uint32_t i, double time);
     /// Advances a top-level tween or a sequence by dt (infinity completes it).

@@ -1,6 +1,6 @@
 #pragma once
 // Test helper: sets a component's scene fields the way a scene file does, through its field
-// table; {"ref": "name"} names one of `objects`.
+// table; {"ref": "name"} names one of `objects` (a node field takes that object's node).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,7 +14,12 @@ inline void SetSceneFields(eng::Component& c, const nlohmann::json& fields,
                            std::map<std::string, std::shared_ptr<eng::Component>> objects = {}) {
     struct Ctx : eng::LoadContext {
         std::map<std::string, std::shared_ptr<eng::Component>> objects;
-        std::shared_ptr<eng::SceneNode> NodeById(const std::string&) override { return nullptr; }
+        std::shared_ptr<eng::SceneNode> NodeById(const std::string& id) override {
+            auto it = objects.find(id);
+            if (it == objects.end() || !it->second) return nullptr;
+            eng::SceneNode& node = it->second->Node();
+            return std::static_pointer_cast<eng::SceneNode>(node.shared_from_this());
+        }
         std::shared_ptr<eng::Component> ComponentById(const std::string& id) override {
             return objects[id];
         }

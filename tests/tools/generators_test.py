@@ -22,6 +22,8 @@ GENERATORS = [
     ("make_sounds.py", "BGM/home.wav", "SE/common_button.wav", ["SE", "BGM"]),
     # One file only: the edit and the removal both hit the debug scene.
     ("make_ads_scene.py", "scenes/Ads.json", "scenes/Ads.json", ["scenes"]),
+    ("make_slime_scene.py", "scenes/Slime.json", None, ["scenes"]),
+    ("make_promo_scene.py", "scenes/Promo.json", "sprites/promo/Hand.png", ["scenes", "sprites"]),
 ]
 
 
@@ -57,16 +59,19 @@ class Generators(unittest.TestCase):
             with self.subTest(tool=tool):
                 tree = self.scratch(tool, folders)
                 content = os.path.join(tree, "content")
-                self.assertEqual(self.run_tool(tree, tool, "--check").returncode, 0)
+                run = self.run_tool(tree, tool, "--check")
+                self.assertEqual(run.returncode, 0, run.stderr)
 
                 with open(os.path.join(content, output), "ab") as f:
                     f.write(b"\n")  # an edit by hand
-                os.remove(os.path.join(content, other))  # and a file gone
+                if other:
+                    os.remove(os.path.join(content, other))  # and a file gone
                 before = snapshot(content)
                 run = self.run_tool(tree, tool, "--check")
                 self.assertEqual(run.returncode, 1, run.stderr)
                 self.assertIn("content/" + output, run.stderr)
-                self.assertIn("content/" + other, run.stderr)
+                if other:
+                    self.assertIn("content/" + other, run.stderr)
                 self.assertEqual(snapshot(content), before, "--check wrote files")
 
                 # Written again, the tree passes its check.

@@ -1,6 +1,7 @@
 #include "platform/backends/gles/GlesRenderer.h"
 
 // Sections: shaders | geometry cache | scene pass | particles | debug lines | UI pass
+// (shader materials drawn into render targets: MaterialPass.h)
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "platform/backends/gles/FontAtlas.h"
 #include "platform/backends/gles/GlesCommon.h"
+#include "platform/backends/gles/MaterialPass.h"
 #include "platform/core/Log.h"
 #include "platform/physics/DebugDraw.h"
 #include "platform/render/Camera.h"
@@ -265,6 +267,7 @@ struct Renderer::Impl {
     bool fontTried = false;
     std::map<std::string, GLuint> sprites;  // 0: failed to load
     ParticleTracker particles;
+    MaterialPass materials{store};
 
     struct Batch {
         Geometry* geo = nullptr;
@@ -886,6 +889,9 @@ void Renderer::Render(World& world, int width, int height) {
     impl_->stats = {};
     if (!Ok()) return;
     impl_->DrawScene(world, std::max(width, 1), std::max(height, 1));
+    // Shader materials (the slime demo's metaballs) over the scene, under the UI.
+    impl_->stats.drawCalls +=
+        impl_->materials.Render(world, std::max(width, 1), std::max(height, 1));
     impl_->DrawUi(world, std::max(width, 1), std::max(height, 1));
     glDisable(GL_BLEND);
     impl_->Evict();

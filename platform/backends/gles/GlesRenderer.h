@@ -1,7 +1,8 @@
 #pragma once
 // The GLES 3 renderer: draws a World's scenes as the main camera sees them, lit by the
 // scene's directional light over a soft gradient background, then particle bursts, debug
-// lines (debug builds) and the UI canvases on top.
+// lines (debug builds), the render targets shown on screen (MaterialPass.h) and the UI
+// canvases on top.
 //
 // Batching: every mesh kind with its size, segment count and open flag is one geometry;
 // all nodes that draw it with the same kind of material (opaque or glass) are one instanced

@@ -69,14 +69,20 @@ ShaderMaterial::~ShaderMaterial() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool ShaderMaterial::Store(const std::string& name, Value v) {
+ShaderMaterial::Slot* ShaderMaterial::Find(const std::string& name) {
     auto it = uniforms_.find(name);
     if (it == uniforms_.end()) {
         Log::Warning("shader material has no uniform \"" + name + "\"");
-        return false;
+        return nullptr;
     }
-    it->second.value = std::move(v);
-    it->second.set = true;
+    return &it->second;
+}
+
+bool ShaderMaterial::Store(const std::string& name, Value v) {
+    Slot* slot = Find(name);
+    if (!slot) return false;
+    slot->value = std::move(v);
+    slot->set = true;
     return true;
 }
 
@@ -84,13 +90,38 @@ bool ShaderMaterial::SetInt(const std::string& name, int v) {
     return Store(name, v);
 }
 bool ShaderMaterial::SetFloat(const std::string& name, float v) {
-    return Store(name, std::vector<float>{v});
+    Slot* slot = Find(name);
+    if (!slot) return false;
+    auto* stored = std::get_if<std::vector<float>>(&slot->value);
+    if (!stored) stored = &slot->value.emplace<std::vector<float>>();
+    stored->assign(1, v);
+    slot->set = true;
+    return true;
 }
 bool ShaderMaterial::SetFloats(const std::string& name, const std::vector<float>& v) {
-    return Store(name, v);
+    Slot* slot = Find(name);
+    if (!slot) return false;
+    auto* stored = std::get_if<std::vector<float>>(&slot->value);
+    if (!stored) stored = &slot->value.emplace<std::vector<float>>();
+    stored->assign(v.begin(), v.end());
+    slot->set = true;
+    return true;
 }
 bool ShaderMaterial::SetVec4s(const std::string& name, const std::vector<Vec4>& v) {
-    return Store(name, v);
+    return SetVec4s(name, v.data(), v.size());
+}
+bool ShaderMaterial::SetVec4s(const std::string& name, const Vec4* values, size_t count) {
+    Slot* slot = Find(name);
+    if (!slot) return false;
+    // In place, so feeding the same array every frame reuses the stored one's memory.
+    auto* stored = std::get_if<std::vector<Vec4>>(&slot->value);
+    if (!stored) stored = &slot->value.emplace<std::vector<Vec4>>();
+    stored->assign(values, values + count);
+    slot->set = true;
+    return true;
+}
+bool ShaderMaterial::SetMat4(const std::string& name, const Mat4& m) {
+    return Store(name, m);
 }
 
 void ShaderMaterial::Draw(const RenderTarget& target) {
@@ -112,6 +143,8 @@ void ShaderMaterial::Draw(const RenderTarget& target) {
             GLsizei n =
                 static_cast<GLsizei>(std::min<size_t>(v->size(), static_cast<size_t>(slot.size)));
             if (n > 0) glUniform4fv(slot.location, n, &(*v)[0].x);
+        } else if (auto* m = std::get_if<Mat4>(&slot.value)) {
+            glUniformMatrix4fv(slot.location, 1, GL_FALSE, &(*m)[0][0]);
         }
     }
     glBindVertexArray(vao_);

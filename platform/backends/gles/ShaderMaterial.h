@@ -6,6 +6,7 @@
 // Uniform values are kept by name and sent on every Draw, so they can be set before the
 // first draw and survive program rebuilds. Arrays longer than the shader declares are cut to
 // its size; a name the shader does not use is refused (Set* returns false) with one warning.
+// Setting a uniform again with a value of the same kind and no longer allocates nothing.
 
 #include <map>
 #include <memory>
@@ -40,13 +41,21 @@ public:
     bool SetFloat(const std::string& name, float value);
     bool SetFloats(const std::string& name, const std::vector<float>& values);
     bool SetVec4s(const std::string& name, const std::vector<Vec4>& values);
+    bool SetVec4s(const std::string& name, const Vec4* values, size_t count);
+    /// A mat4 uniform (column-major, as glm keeps it).
+    bool SetMat4(const std::string& name, const Mat4& value);
+    /// The shader declares (and uses) a uniform of that name.
+    bool Has(const std::string& name) const { return uniforms_.count(name) != 0; }
 
     /// Fills the whole target with the shader's output (nothing when not Ok()).
     void Draw(const RenderTarget& target);
 
 private:
-    using Value = std::variant<int, std::vector<float>, std::vector<Vec4>>;
+    using Value = std::variant<int, std::vector<float>, std::vector<Vec4>, Mat4>;
     bool Store(const std::string& name, Value v);
+    /// The slot of `name` (warning once when there is none).
+    struct Slot;
+    Slot* Find(const std::string& name);
     GLuint program_ = 0;
     GLuint vao_ = 0;
     std::string error_;

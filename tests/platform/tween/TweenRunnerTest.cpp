@@ -439,3 +439,20 @@ TEST_F(TweenTest, GlobalFormUsesTheCurrentWorld) {
     EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(node->Position().y, 2.0f);
 }
+
+TEST_F(TweenTest, AValueTweenOwnedByAComponentRunsAndEndsWithIt) {
+    // The owner of a value tween is any engine object: here a component, never taken for a node.
+    struct Gauge : Component {
+        float level = 0;
+    };
+    auto* gauge = node->AddComponent<Gauge>();
+    TweenHandle t = tweens
+                        .To([gauge] { return gauge->level; },
+                            [gauge](float v) { gauge->level = v; }, 1.0f, 0.2f, Ref<Object>(gauge))
+                        .SetEase(Ease::Linear);
+    driver.Run(5);
+    EXPECT_FLOAT_EQ(gauge->level, 0.5f);
+    world.Destroy(gauge);
+    driver.Run(10);
+    EXPECT_FALSE(t.IsActive()) << "the destroyed owner ends the tween";
+}
