@@ -5,6 +5,7 @@
 #include "app/SampleComponents.h"
 #include "board/BoardTypes.h"
 #include "board/InGameRootView.h"
+#include "customers/CustomerTypes.h"
 #include "effects/opening/OpeningEffectTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/EngineTypes.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
     RegisterPuzzleComponents(r);
     RegisterBoardComponents(r);
     RegisterOpeningEffectComponents(r);
+    RegisterCustomerComponents(r);
     RegisterSampleComponents(r);
     RegisterKeyButton(r);
 }

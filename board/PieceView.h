@@ -39,6 +39,8 @@ public:
 
     /// The look node made by Setup, or nullptr.
     eng::SceneNode* LookNode() const { return look_.TryGet(); }
+    /// A lift or a drop is still running (a drop ends with its landing).
+    bool IsMoving() const { return _moveTweenCache.IsActive(); }
 
 protected:
     /// The last move, or an inactive handle.
