@@ -12,7 +12,8 @@ seven on a stepped wooden stand: the back row higher and farther from the camera
 above the front row. Read left to right, back row first: that reading order is the board order.
 The first twelve jars start with four pieces each, the last two start empty. The camera looks
 along +Z and down onto the stand; the UI canvas carries a header, the popup manager and the two
-end-of-level popups. The band above the board is left free for what later levels add there.
+end-of-level popups. The band above the board holds the queue of customers, their speech balloon
+and the coin counter (tools/scene_customers.py).
 
 Why a step and not one wall of jars: a piece travels in a straight line from way point to way
 point. Between rows stacked in one plane that line would pass through the jars below (and the
@@ -27,6 +28,8 @@ import json
 import math
 import os
 import sys
+
+import scene_customers
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -391,14 +394,14 @@ def ui():
     # Title and buttons stay inside the screen's safe area (notches, rounded corners); the
     # popups' dimming covers the whole screen.
     safe_area = {"name": "SafeArea", "components": [stretch(), {"type": "SafeAreaBounds"}],
-                 "children": [header, start, restart]}
+                 "children": [header, start, restart, scene_customers.coin_counter()]}
     return {"name": "UI", "components": [
         {"type": "Canvas", "fields": {"sortOrder": 0}},
         {"type": "CanvasScaler", "fields": {"referenceResolution": [SCREEN_W, SCREEN_H],
                                             "matchWidthOrHeight": 0}},
         # Screens wider than the design's 640 x 1136 fit the height instead of the width.
         {"type": "WideScreenResize"}],
-        "children": [safe_area, {"name": "Popups", "components": [
+        "children": [safe_area, scene_customers.coin_layer(), {"name": "Popups", "components": [
             stretch(),
             # Lives and dies with the level's UI: its popups belong to this scene.
             {"type": "ZKPopupManager", "fields": {
@@ -425,12 +428,12 @@ def scene():
             "PieceViewModels": [{"template": "templates/pieces/" + n} for n, _ in PIECES]}}]},
         {"name": "InGameInputManager", "components": [{"type": "InGameInputManager", "fields": {
             "_containerButtons": [], "_containerViews": []}}]},
-        {"name": "InGamePresenter", "components": [{"type": "InGamePresenter", "fields": {
+        {"name": "InGamePresenter", "components": [{"type": "InGamePresenter", "id": "inGamePresenter", "fields": {
             "_rootView": ref("rootView"), "_isRandomize": True,
             "_randomizePieceColorCount": 12, "_randomizePieceCount": CAPACITY}}]},
         board(),
         ui(),
-    ] + managers()}
+    ] + scene_customers.scene_nodes("inGamePresenter") + managers()}
 
 
 def managers():
@@ -545,6 +548,9 @@ def outputs():
     for name, node in PIECES:
         files["templates/pieces/%s.json" % name] = render({"root": node})
     files["scenes/Ingame.json"] = render(scene())
+    scene_customers.check_layout(project, SCREEN_W, SCREEN_H, len(PIECES))
+    for rel, doc in scene_customers.templates().items():
+        files[rel] = render(doc)
     return files
 
 

@@ -39,7 +39,10 @@ class Generators(unittest.TestCase):
         tree = tempfile.mkdtemp(prefix="sp-generators-")
         self.addCleanup(shutil.rmtree, tree)
         os.makedirs(os.path.join(tree, "tools"))
-        shutil.copy(os.path.join(SOURCE, "tools", tool), os.path.join(tree, "tools", tool))
+        # The generator with the modules beside it that it imports (its scene content parts).
+        for name in os.listdir(os.path.join(SOURCE, "tools")):
+            if name == tool or (name.endswith(".py") and not name.startswith("make_")):
+                shutil.copy(os.path.join(SOURCE, "tools", name), os.path.join(tree, "tools", name))
         for folder in folders:
             shutil.copytree(os.path.join(SOURCE, "content", folder),
                             os.path.join(tree, "content", folder))
