@@ -15,10 +15,12 @@
 //                             "answerFrame": 31, "error": "no API key"}, ...],
 //            "haptics": [{"call": "prepare", "frame": 3, "outcome": "pending"}, ...]},
 //    "sdkImplementations": {"attribution": "local", "haptics": "none"},
-//    "sdkCallsDropped": 0}
+//    "sdkCallsDropped": 0, "orderIndex": 2, "coins": 3}
 // "sdk" holds every call of each outside SDK in call order (see platform/sdk/SdkCallRecord.h;
 // "outcome" is "pending", "ok" or "failed"); "sdkImplementations" names what ran, for the SDKs
-// the game reached.
+// the game reached. The customers' events ("orderShown", "orderJudged", "containerGone",
+// "queueMoved", "coinCreated", "coinArrived") and the top-level "orderIndex" and "coins" are
+// described in app/CustomerReport.h.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -43,6 +45,10 @@ public:
 
 private:
     void Record(const std::string& type, int container = 0);
+    /// An event with fields of its own (the customers' events, app/CustomerReport.h).
+    void RecordFields(const std::string& type, nlohmann::json fields);
+    /// Every field but the customers' ones.
+    nlohmann::json BoardReport() const;
     int IndexOf(const Brisk::SortPuzzle::PieceContainerModelPtr& model) const;
 
     eng::World& world_;
