@@ -13,7 +13,8 @@ void CoinEffectView::Start() {
     eng::UiRect* rect = canvas ? canvas->Node().GetComponent<eng::UiRect>() : nullptr;
     const eng::Screen& screen = GetWorld().GetScreen();
     if (rect && screen.width > 0 && screen.height > 0) {
-        eng::Vec2 size = rect->Rect().Size();
+        // Laid out first: before the first UI pass the canvas has not taken the screen's size.
+        eng::Vec2 size = rect->RectInParent().Size();
         _canvasScaleRate = {size.x / static_cast<float>(screen.width),
                             size.y / static_cast<float>(screen.height)};
     }

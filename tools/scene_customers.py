@@ -315,7 +315,7 @@ def queue():
                  part("Top", BOX, (0.93, 0.8, 0.68, 1), (0, 0, 0), (18, 0.3, floor_depth),
                       gloss=0.1),
                  # A darker kerb along the front edge, so the strip reads as a floor.
-                 part("Kerb", BOX, (0.72, 0.52, 0.4, 1), (0, -0.1, -floor_depth / 2 + 0.12),
+                 part("Kerb", BOX, (0.8, 0.62, 0.48, 1), (0, -0.1, -floor_depth / 2 + 0.12),
                       (18, 0.56, 0.24), gloss=0.1)]}
     burst = {"name": "AngryBurst", "transform": {"position": vec(STAND[0], FLOOR_Y + 2.0,
                                                                 STAND[2] - 0.2)},
