@@ -26,7 +26,7 @@
 namespace customertest {
 
 inline constexpr double kFrame = 1.0 / 60.0;
-inline const std::vector<std::string> kStates = {"standing", "walking", "pointing",
+inline const std::vector<std::string> kStates = {"standing",    "walking",  "pointing",
                                                  "wheelbarrow", "whatever", "joy"};
 
 /// Sets a component's scene fields through its field table; {"ref": "x"} names a node or a

@@ -15,9 +15,9 @@ using eng::Vec3;
 namespace {
 
 void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(glm::distance(a, b), 0.0f, eps) << "(" << a.x << ", " << a.y << ", " << a.z
-                                                << ") vs (" << b.x << ", " << b.y << ", " << b.z
-                                                << ")";
+    EXPECT_NEAR(glm::distance(a, b), 0.0f, eps)
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
+        << ")";
 }
 
 using Queue = CustomerWorld;
@@ -61,8 +61,8 @@ TEST_F(Queue, AMoveTurnsForHalfASecondThenWalksForOneAndAHalf) {
 
     driver.Run(29);
     ExpectNear(people[0].node->Position(), {0, 0, 0});  // still turning
-    driver.Step();                                        // 0.5 s: the turn is done
-    ExpectNear(people[0].node->Forward(), {-1, 0, 0});   // toward the exit
+    driver.Step();                                      // 0.5 s: the turn is done
+    ExpectNear(people[0].node->Forward(), {-1, 0, 0});  // toward the exit
     ExpectNear(people[0].node->Position(), {0, 0, 0});
     driver.Step();  // the walks have begun
     EXPECT_EQ(people[0].State(), "walking");

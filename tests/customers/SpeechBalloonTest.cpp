@@ -29,8 +29,8 @@ protected:
     Balloon() {
         RegisterPuzzleComponents(eng::ComponentRegistry::Global());
         eng::SceneNode* tuning = world.CreateNode("GlobalInspector");
-        auto* inspector = AddRegistered<Brisk::SortPuzzle::GlobalInspector>(*tuning,
-                                                                          "GlobalInspector");
+        auto* inspector =
+            AddRegistered<Brisk::SortPuzzle::GlobalInspector>(*tuning, "GlobalInspector");
         for (int id = 1; id <= 3; ++id)
             inspector->PieceViewModels.push_back(
                 std::make_shared<NamedLook>("Look" + std::to_string(id)));
