@@ -47,13 +47,16 @@ protected:
                 GlobalInspector::I()->PickOrPutPieceSpeed = 40;
             });
         session_->Load("Ingame");
-        if (orders) SetSceneFields(Orders(), nlohmann::json::object({{"_peopleOrderIds", *orders}}));
+        if (orders)
+            SetSceneFields(Orders(), nlohmann::json::object({{"_peopleOrderIds", *orders}}));
         session_->Step();
     }
     eng::World& World() { return session_->World(); }
     InGameRootView& Root() { return *World().FindFirstObjectOfType<InGameRootView>(); }
     InGamePresenter& Presenter() { return *World().FindFirstObjectOfType<InGamePresenter>(); }
-    PeopleEffectPresenter& Orders() { return *World().FindFirstObjectOfType<PeopleEffectPresenter>(); }
+    PeopleEffectPresenter& Orders() {
+        return *World().FindFirstObjectOfType<PeopleEffectPresenter>();
+    }
     PeopleAnimationEffectView& Queue() {
         return *World().FindFirstObjectOfType<PeopleAnimationEffectView>();
     }
@@ -141,8 +144,7 @@ TEST_F(CustomersPlay, ASuccessFliesAfterOneSecondCheersAndTheNextOrderFollowsThe
     EXPECT_EQ(Events("orderShown")[1]["typeId"], 8);
     EXPECT_TRUE(Balloon().IsShown());
     EXPECT_NE(Balloon().CandyCache(), nullptr);
-    EXPECT_NEAR(SecondsUntil([&] { return !Events("queueMoved").empty(); }, t0), 5.0,
-                kTwoFrames);
+    EXPECT_NEAR(SecondsUntil([&] { return !Events("queueMoved").empty(); }, t0), 5.0, kTwoFrames);
     EXPECT_EQ(Events("queueMoved")[0]["index"], 1);
     EXPECT_NEAR(glm::distance(Person(1).Node().Position(), stand), 0.0f, 1e-4f);
     EXPECT_EQ(State(1), "pointing");
@@ -230,8 +232,7 @@ TEST_F(CustomersPlay, AJarWhoseLastPieceIsStillFlyingLeavesOnceItLandsAndTakesIt
 }
 
 TEST_F(CustomersPlay, WhenTheOrdersRunOutTheBalloonHidesAndLaterJarsLeaveUnjudged) {
-    Start(BoardOf({{3, 3, 3}, {2, 2, 2, 3}, {5, 5, 5}, {1, 1, 1, 5}}), true,
-          std::vector<int>{3});
+    Start(BoardOf({{3, 3, 3}, {2, 2, 2, 3}, {5, 5, 5}, {1, 1, 1, 5}}), true, std::vector<int>{3});
     Finish(2, 1);
     RunSeconds(6);
     EXPECT_EQ(Orders().CurrentOrderIndex(), 1);
@@ -348,7 +349,7 @@ TEST_F(CustomersPlay, AListenerThatThrowsLeavesTheDropWholeAndItsErrorIsReported
     ASSERT_EQ(errors.Messages().size(), 1u);
     EXPECT_NE(errors.Messages()[0].find("listener broke"), std::string::npos);
     RunSeconds(0.5);
-    EXPECT_EQ(Events("landing").size(), 1u);  // the piece's move went on
+    EXPECT_EQ(Events("landing").size(), 1u);      // the piece's move went on
     EXPECT_EQ(Events("orderJudged").size(), 1u);  // listeners before it ran
 }
 
