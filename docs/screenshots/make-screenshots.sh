@@ -33,3 +33,22 @@ shot closing-jar 232 --seed 1 --input "$tmp/close.json" \
     --deal "1,1,1;4,5,6,1;2,3,4,5;6,7,8,9;10,11,12,2;3,4,5,6;7,8,9,10;11,12,2,3;4,5,6,7;8,9,10,11;12,2,3,8;9,10,11,12;;"
 # The clear popup after the scripted two-jar level.
 shot clear-popup 620 --seed 1 --deal "1,1,1,2;2,2,2,1;;;;;;;;;;;;" --input docs/qa/two-jar-level.json
+# A customer cheering: the jar of the wanted sweets (the yellow cones of the first order) has
+# reached the balloon; confetti, arms up, mid-jump.
+cat >"$tmp/serve.json" <<'JSON'
+[{"frame": 5, "key": "S"}, {"frame": 20, "tap": 2}, {"frame": 40, "tap": 1}]
+JSON
+shot customer-cheering 150 --seed 1 --input "$tmp/serve.json" \
+    --deal "3,3,3;2,2,2,3;4,5,6,7;8,9,10,11;12,1,2,4;5,6,7,8;9,10,11,12;1,2,4,5;6,7,8,9;10,11,12,1;2,4,5,6;7,8,9,10;11,12;"
+# A failed order: red spheres where yellow cones were wanted; the fail mark, the shrug and the
+# angry burst, the wrong order still in the balloon.
+shot failed-order 150 --seed 1 --input "$tmp/serve.json" \
+    --deal "1,1,1;2,2,2,1;4,5,6,7;8,9,10,11;12,3,2,4;5,6,7,8;9,10,11,12;3,2,4,5;6,7,8,9;10,11,12,3;2,4,5,6;7,8,9,10;11,12;"
+# Coins in flight: three jars finished in quick succession; two coins wait over their jars
+# while the first flies to the counter.
+cat >"$tmp/coins.json" <<'JSON'
+[{"frame": 5, "key": "S"}, {"frame": 20, "tap": 2}, {"frame": 40, "tap": 1}, {"frame": 50, "tap": 4},
+ {"frame": 70, "tap": 3}, {"frame": 80, "tap": 6}, {"frame": 100, "tap": 5}]
+JSON
+shot coins-in-flight 192 --seed 1 --input "$tmp/coins.json" \
+    --deal "3,3,3;2,2,2,3;5,5,5;1,1,1,5;8,8,8;4,4,4,8;6,7,9,10;11,12,1,2;4,6,7,9;10,11,12,2;6,7,9,10;11,12,4,6;7,9,10,11;12"
