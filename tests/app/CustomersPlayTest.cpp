@@ -151,6 +151,23 @@ TEST_F(CustomersPlay, ASuccessFliesAfterOneSecondCheersAndTheNextOrderFollowsThe
     EXPECT_EQ(Person(0).CurrentState(), EmotionState::Normal);
 }
 
+TEST_F(CustomersPlay, TheNextOrderFollowsTheQueueByHalfASecondOfRealTime) {
+    // At double speed the waits of game time halve; the delayed call of the next order does
+    // not: the queue starts 1.5 real seconds after the finish, the order 0.5 s after that.
+    Start(BoardOf({{3, 3, 3}, {2, 2, 2, 3}}));
+    World().SetTimeScale(2);
+    const double r0 = World().GetTime().unscaledTime;
+    Finish(2, 1);
+    auto real = [&] { return World().GetTime().unscaledTime; };
+    ASSERT_TRUE(
+        session_->Driver().RunUntil([&] { return Queue().CurrentTargetIndex() == 1; }, 600));
+    const double queueAt = real() - r0;
+    EXPECT_NEAR(queueAt, 1.5, kTwoFrames);
+    ASSERT_TRUE(
+        session_->Driver().RunUntil([&] { return Orders().CurrentOrderIndex() == 1; }, 600));
+    EXPECT_NEAR(real() - r0 - queueAt, 0.5, kTwoFrames);
+}
+
 TEST_F(CustomersPlay, AFailureShowsTheMarkForOneAndAHalfSecondsAndTheCustomerLeavesAngry) {
     Start(BoardOf({{5, 5, 5}, {2, 2, 2, 5}}));
     const double t0 = Finish(2, 1);
