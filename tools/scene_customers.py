@@ -11,9 +11,10 @@ beside the head customer's face and the coin counter in the corner above it. The
 face a point in front of the balloon; a served one walks off the left edge of the screen.
 
 Every customer is made of the same three unit meshes (a sphere, a capsule, a box), sized by
-the nodes' scales and told apart by colour, so the whole queue costs three draw calls; they
-have few sides (the customers are small on screen), which keeps the level at 60 frames a
-second on two cores of a software renderer.
+the nodes' scales and told apart by colour, so the whole queue costs three draw calls. The
+meshes have few sides and the small parts (eyes, shoes) are boxes: the customers are small
+on screen, and the twelve of them stay under a third of the level's triangles, which keeps
+the level at 60 frames a second on two cores of a software renderer.
 
 Python 3 standard library only.
 """
@@ -57,12 +58,12 @@ OUTFITS = [
 EYES = (0.12, 0.1, 0.1, 1)
 
 # Unit meshes shared by every customer and the balloon (the renderer batches by mesh size).
-SPHERE = {"mesh": "sphere", "size": [1, 1, 1], "segments": 10}
+SPHERE = {"mesh": "sphere", "size": [1, 1, 1], "segments": 8}
 CAPSULE_LENGTH = 2.5  # a capsule mesh 2.5 times as long as wide, scaled to each limb
-CAPSULE = {"mesh": "capsule", "size": [1, CAPSULE_LENGTH, 1], "segments": 10}
+CAPSULE = {"mesh": "capsule", "size": [1, CAPSULE_LENGTH, 1], "segments": 8}
 BOX = {"mesh": "box", "size": [1, 1, 1]}
 # The balloon is large on screen: a rounder sphere of its own (one more draw call).
-BALLOON_SPHERE = {"mesh": "sphere", "size": [1, 1, 1], "segments": 24}
+BALLOON_SPHERE = {"mesh": "sphere", "size": [1, 1, 1], "segments": 16}
 
 # Body measures (before the customer's height scale), world units; feet at 0.
 HIP_Y = 0.72
@@ -223,8 +224,8 @@ def customer(number):
     head_children = [
         part("Face", SPHERE, skin, (0, 0.2, 0), (0.4, 0.42, 0.4)),
         part("Hair", SPHERE, hair, (0, 0.28, -0.03), (0.43, 0.3, 0.43)),
-        part("EyeL", SPHERE, EYES, (-0.08, 0.22, 0.18), (0.06, 0.07, 0.04), gloss=0.8),
-        part("EyeR", SPHERE, EYES, (0.08, 0.22, 0.18), (0.06, 0.07, 0.04), gloss=0.8),
+        part("EyeL", BOX, EYES, (-0.08, 0.22, 0.18), (0.05, 0.06, 0.04), gloss=0.8),
+        part("EyeR", BOX, EYES, (0.08, 0.22, 0.18), (0.05, 0.06, 0.04), gloss=0.8),
     ]
     if headwear == "cap":
         head_children.append(part("Cap", SPHERE, shirt, (0, 0.34, -0.01), (0.45, 0.2, 0.45)))
@@ -245,7 +246,7 @@ def customer(number):
         x = -0.1 if side == "L" else 0.1
         return joint("Leg" + side, (x, HIP_Y, 0), [
             limb("Trouser", trousers, LEG_LENGTH, LEG_WIDTH),
-            part("Shoe", SPHERE, shoes, (0, -LEG_LENGTH + 0.02, 0.05), (0.17, 0.1, 0.26))])
+            part("Shoe", BOX, shoes, (0, -LEG_LENGTH + 0.03, 0.05), (0.16, 0.09, 0.26))])
 
     torso = joint("Torso", (0, HIP_Y, 0), [
         part("Body", CAPSULE, shirt, (0, 0.27, 0), (0.46, 0.7 / CAPSULE_LENGTH, 0.32)),
@@ -282,7 +283,7 @@ def balloon():
     tail = [{"name": "Tail%d" % k, "transform": {
                 "position": vec((0.6 + 0.2 * k) / w, (-0.5 - 0.14 * k) / h, 0),
                 "scale": vec(b / w, b / h, b / d)},
-             "components": [shape(BALLOON_SPHERE, white, gloss=0.2)]}
+             "components": [shape(SPHERE, white, gloss=0.2)]}
             for k, b in enumerate((0.26, 0.18, 0.12))]
     picture["children"] = tail + [{
         "name": "Target", "id": "balloonTarget",
