@@ -5,6 +5,7 @@
 #include "app/SampleComponents.h"
 #include "board/BoardTypes.h"
 #include "board/InGameRootView.h"
+#include "customers/CustomerTypes.h"
 #include "effects/opening/OpeningEffectTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "monetization/MonetizationTypes.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
     RegisterMonetizationComponents(r);
     eng::RegisterPhysics2DComponents(r);
     RegisterPromoToolComponents(r);
+    RegisterCustomerComponents(r);
     RegisterSampleComponents(r);
     RegisterKeyButton(r);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/CustomerReport.h"
 #include "app/NodeSnapshot.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKPopupManager.h"
@@ -49,6 +50,13 @@ void PlayRecorder::Record(const std::string& type, int container) {
     events_.push_back(std::move(e));
 }
 
+void PlayRecorder::RecordFields(const std::string& type, nlohmann::json fields) {
+    nlohmann::json e = {
+        {"frame", world_.GetTime().frameCount}, {"time", world_.GetTime().time}, {"type", type}};
+    for (auto& [key, value] : fields.items()) e[key] = value;
+    events_.push_back(std::move(e));
+}
+
 int PlayRecorder::IndexOf(const Brisk::SortPuzzle::PieceContainerModelPtr& model) const {
     auto* root = world_.FindFirstObjectOfType<InGameRootView>();
     if (!root || !model) return 0;
@@ -88,9 +96,21 @@ void PlayRecorder::Attach() {
     if (auto* popups = ZKPopupManager::I()) {
         popups->OnClearPopupShown().Subscribe(*popups, [this] { Record("popup"); });
     }
+    AttachCustomerEvents(
+        world_,
+        [this](const std::string& type, nlohmann::json fields) {
+            RecordFields(type, std::move(fields));
+        },
+        [this](const Brisk::SortPuzzle::PieceContainerModelPtr& c) { return IndexOf(c); });
 }
 
 nlohmann::json PlayRecorder::Report() const {
+    nlohmann::json report = BoardReport();
+    AddCustomerReportFields(world_, report);
+    return report;
+}
+
+nlohmann::json PlayRecorder::BoardReport() const {
     nlohmann::json containers = nlohmann::json::array();
     auto* root = world_.FindFirstObjectOfType<InGameRootView>();
     if (root) {

@@ -21,16 +21,19 @@
 //            "analytics": [{"call": "NewDesignEvent", "frame": 90, "event": "Ads:Reward",
 //                           "outcome": "ok", "answerFrame": 90}, ...]},
 //    "sdkImplementations": {"attribution": "local", "haptics": "none"},
-//    "sdkCallsDropped": 0,
+//    "sdkCallsDropped": 0, "orderIndex": 2, "coins": 3,
 //    "snapshots": [{"frame": 30, "time": 0.5, "nodes": [{"path": "Board/Jar3", "active": true,
 //                   "position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z]}, ...]}]}
 // "sdk" holds every call of each outside SDK in call order (see platform/sdk/SdkCallRecord.h;
 // "outcome" is "pending", "ok" or "failed"); "sdkImplementations" names what ran, for the SDKs
-// the game reached. "node" and "pieces" are node paths (app/NodeSnapshot.h). A snapshot is
-// taken at the end of its frame (frame_order::ReportSnapshots: after the late updates, before
-// drawing), so a screenshot of that frame shows the same; "snapshots" is empty unless
-// SetSnapshots asked for some. Entries of the ad SDK whose "call" starts with "On" are its events
-// (answers and what the player did), the others the game's calls.
+// the game reached. Entries of the ad SDK whose "call" starts with "On" are its events
+// (answers and what the player did), the others the game's calls. "node" and "pieces" are
+// node paths (app/NodeSnapshot.h). A snapshot is taken at the end of its frame
+// (frame_order::ReportSnapshots: after the late updates, before drawing), so a screenshot of
+// that frame shows the same; "snapshots" is empty unless SetSnapshots asked for some. The
+// customers' events ("orderShown", "orderJudged", "containerGone", "queueMoved",
+// "coinCreated", "coinArrived") and the top-level "orderIndex" and "coins" are described in
+// app/CustomerReport.h.
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -59,6 +62,10 @@ public:
 
 private:
     void Record(const std::string& type, int container = 0);
+    /// An event with fields of its own (the customers' events, app/CustomerReport.h).
+    void RecordFields(const std::string& type, nlohmann::json fields);
+    /// Every field but the customers' ones.
+    nlohmann::json BoardReport() const;
     int IndexOf(const Brisk::SortPuzzle::PieceContainerModelPtr& model) const;
 
     void TakeSnapshotIfDue();

@@ -49,7 +49,7 @@ public:
     /// The look node made by Setup, or nullptr.
     eng::SceneNode* LookNode() const { return look_.TryGet(); }
 
-    /// True while a lift or drop of this piece runs.
+    /// True while a lift or drop of this piece runs (a drop ends with its landing).
     bool IsMoving() const { return _moveTweenCache.IsActive(); }
     /// The slot the piece rests in: its index in the model of ContainedTarget, or -1 while it
     /// is lifted or moving, or when that container's model does not hold it.

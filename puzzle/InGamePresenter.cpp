@@ -1,6 +1,7 @@
 #include "puzzle/InGamePresenter.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,10 +148,21 @@ void InGamePresenter::OnPutPickingPiece(PieceContainerModelPtr container) {
 void InGamePresenter::PutPiece(PieceContainerModelPtr container) {
     PieceModelPtr piece = _inGameModel->PickingPiece();
     container->PutPiece(piece);
-    if (container->IsClear()) _onPutClearedContainer.Publish(container);
+    // A listener that throws must not leave the drop half done (the piece in its container
+    // but still lifted, its view never moving): the drop finishes first, then the error goes
+    // where the error of a fire-and-forget sequence goes.
+    std::exception_ptr listenerError;
+    if (container->IsClear()) {
+        try {
+            _onPutClearedContainer.Publish(container);
+        } catch (...) {
+            listenerError = std::current_exception();
+        }
+    }
     _rootView->PutPieceToContainer(piece, container, false);
     _inGameModel->SetNotPickingPiece();
     onPieceMoved_.Publish({PieceMove::Kind::Drop, container});
+    if (listenerError) eng::ReportTaskError(listenerError);
 }
 
 void InGamePresenter::CheckIsGameClear() {

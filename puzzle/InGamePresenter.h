@@ -24,7 +24,9 @@ namespace Brisk::SortPuzzle {
 class InGamePresenter : public eng::Component {
 public:
     /// One value each time a drop makes its target container clear, at the tap (before the
-    /// piece's move starts).
+    /// piece's move starts). A subscriber that throws does not stop the drop: the drop
+    /// finishes and the error goes to the task error hook (subscribers after it miss the
+    /// value, as with any stream).
     eng::EventStream<PieceContainerModelPtr>& OnPutClearedContainer() {
         return _onPutClearedContainer;
     }

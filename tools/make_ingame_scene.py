@@ -12,7 +12,8 @@ seven on a stepped wooden stand: the back row higher and farther from the camera
 above the front row. Read left to right, back row first: that reading order is the board order.
 The first twelve jars start with four pieces each, the last two start empty. The camera looks
 along +Z and down onto the stand; the UI canvas carries a header, the popup manager and the two
-end-of-level popups. The band above the board is left free for what later levels add there.
+end-of-level popups. The band above the board holds the queue of customers, their speech balloon
+and the coin counter (tools/scene_customers.py).
 
 Why a step and not one wall of jars: a piece travels in a straight line from way point to way
 point. Between rows stacked in one plane that line would pass through the jars below (and the
@@ -28,6 +29,7 @@ import os
 import sys
 
 import content_files
+import scene_customers
 
 # --- screen and camera -----------------------------------------------------------------------
 SCREEN_W, SCREEN_H = 640, 1136
@@ -321,15 +323,24 @@ CANNON_WOOD = (0.58, 0.27, 0.12, 1)
 CANNON_WHEEL = (0.36, 0.2, 0.09, 1)
 
 
+def unit_part(name, kind, size, color, position=None, rotation=None, **extra):
+    """One part of the cannon: a mesh of unit size scaled by its node. The renderer draws all
+    meshes of one kind and size in one batch, so unit meshes keep the cannon's many boxes,
+    cylinders and spheres to a draw call each (tori keep their own size: their tube's
+    thickness is not a plain scale)."""
+    return {"name": name, "transform": transform(position=position, rotation=rotation, scale=size),
+            "components": [mesh(kind, (1, 1, 1), color, **extra)]}
+
+
 def cannon_wheel(name, x):
     """A spoked wheel seen face on: the cannon turns with its top toward the camera."""
     wood = dict(glossiness=0.15)
     return {"name": name, "transform": transform(position=(x, 0.06, -0.15)), "children": [
-        look("Disc", [mesh("cylinder", (0.66, 0.1, 0.66), CANNON_WHEEL, segments=28, **wood)]),
+        unit_part("Disc", "cylinder", (0.66, 0.1, 0.66), CANNON_WHEEL, segments=28, **wood),
         look("Rim", [mesh("torus", (0.74, 0.1, 0.74), CANNON_IRON, segments=28)]),
-        look("Spoke", [mesh("box", (0.6, 0.14, 0.07), CANNON_WOOD, **wood)]),
-        look("CrossSpoke", [mesh("box", (0.07, 0.14, 0.6), CANNON_WOOD, **wood)]),
-        look("Hub", [mesh("cylinder", (0.18, 0.18, 0.18), CANNON_BRASS)]),
+        unit_part("Spoke", "box", (0.6, 0.14, 0.07), CANNON_WOOD, **wood),
+        unit_part("CrossSpoke", "box", (0.07, 0.14, 0.6), CANNON_WOOD, **wood),
+        unit_part("Hub", "cylinder", (0.18, 0.18, 0.18), CANNON_BRASS, segments=28),
     ]}
 
 
@@ -344,21 +355,21 @@ def cannon():
     return {"name": "Cannon", "id": "cannon",
             "transform": transform(position=CANNON_AT, rotation=(-90, 0, 0)),
             "children": [
-                look("Carriage", [mesh("box", (0.46, 0.16, 1.0), CANNON_WOOD, glossiness=0.2)]),
-                {"name": "Trail", "transform": transform(position=(0, 0, -0.85)),
-                 "components": [mesh("box", (0.3, 0.12, 0.8), CANNON_WOOD, glossiness=0.2)]},
+                unit_part("Carriage", "box", (0.46, 0.16, 1.0), CANNON_WOOD, glossiness=0.2),
+                unit_part("Trail", "box", (0.3, 0.12, 0.8), CANNON_WOOD, position=(0, 0, -0.85),
+                          glossiness=0.2),
                 cannon_wheel("LeftWheel", -0.5),
                 cannon_wheel("RightWheel", 0.5),
-                {"name": "Barrel", "transform": transform(position=(0, barrel_y, 0.35), rotation=along_z),
-                 "components": [mesh("cylinder", (0.36, 1.5, 0.36), CANNON_IRON, segments=28)]},
+                unit_part("Barrel", "cylinder", (0.36, 1.5, 0.36), CANNON_IRON,
+                          position=(0, barrel_y, 0.35), rotation=along_z, segments=28),
                 {"name": "Band", "transform": transform(position=(0, barrel_y, 0.05), rotation=along_z),
                  "components": [mesh("torus", (0.42, 0.07, 0.42), CANNON_BRASS, segments=28)]},
                 {"name": "Muzzle", "transform": transform(position=(0, barrel_y, 1.08), rotation=along_z),
                  "components": [mesh("torus", (0.48, 0.12, 0.48), CANNON_BRASS, segments=28)]},
-                {"name": "Breech", "transform": transform(position=(0, barrel_y, -0.4)),
-                 "components": [mesh("sphere", (0.42, 0.42, 0.42), CANNON_IRON)]},
-                {"name": "Knob", "transform": transform(position=(0, barrel_y, -0.66)),
-                 "components": [mesh("sphere", (0.18, 0.18, 0.18), CANNON_BRASS)]},
+                unit_part("Breech", "sphere", (0.42, 0.42, 0.42), CANNON_IRON,
+                          position=(0, barrel_y, -0.4)),
+                unit_part("Knob", "sphere", (0.18, 0.18, 0.18), CANNON_BRASS,
+                          position=(0, barrel_y, -0.66)),
             ]}
 
 
@@ -474,14 +485,14 @@ def ui():
     # Title and buttons stay inside the screen's safe area (notches, rounded corners); the
     # popups' dimming covers the whole screen.
     safe_area = {"name": "SafeArea", "components": [stretch(), {"type": "SafeAreaBounds"}],
-                 "children": [header, start, restart]}
+                 "children": [header, start, restart, scene_customers.coin_counter()]}
     return {"name": "UI", "components": [
         {"type": "Canvas", "fields": {"sortOrder": 0}},
         {"type": "CanvasScaler", "fields": {"referenceResolution": [SCREEN_W, SCREEN_H],
                                             "matchWidthOrHeight": 0}},
         # Screens wider than the design's 640 x 1136 fit the height instead of the width.
         {"type": "WideScreenResize"}],
-        "children": [safe_area, {"name": "Popups", "components": [
+        "children": [safe_area, scene_customers.coin_layer(), {"name": "Popups", "components": [
             stretch(),
             # Lives and dies with the level's UI: its popups belong to this scene.
             {"type": "ZKPopupManager", "fields": {
@@ -508,13 +519,13 @@ def scene():
             "PieceViewModels": [{"template": "templates/pieces/" + n} for n, _ in PIECES]}}]},
         {"name": "InGameInputManager", "components": [{"type": "InGameInputManager", "fields": {
             "_containerButtons": [], "_containerViews": []}}]},
-        {"name": "InGamePresenter", "components": [{"type": "InGamePresenter", "fields": {
+        {"name": "InGamePresenter", "components": [{"type": "InGamePresenter", "id": "inGamePresenter", "fields": {
             "_rootView": ref("rootView"), "_isRandomize": True,
             "_randomizePieceColorCount": 12, "_randomizePieceCount": CAPACITY}}]},
         board(),
         cannon(),
         ui(),
-    ] + managers()}
+    ] + scene_customers.scene_nodes("inGamePresenter") + managers()}
 
 
 def managers():
@@ -630,6 +641,9 @@ def outputs():
     for name, node in PIECES:
         files["templates/pieces/%s.json" % name] = render({"root": node})
     files["scenes/Ingame.json"] = render(scene())
+    scene_customers.check_layout(project, SCREEN_W, SCREEN_H, len(PIECES))
+    for rel, doc in scene_customers.templates().items():
+        files[rel] = render(doc)
     return files
 
 

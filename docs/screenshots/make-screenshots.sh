@@ -48,3 +48,23 @@ cat >"$tmp/slime.json" <<'JSON'
 [{"frame": 40, "key": "M"}]
 JSON
 shot slime 50 --scene Slime --seed 1 --input "$tmp/slime.json"
+# A customer cheering (the taps come once the opening is over): the jar of the wanted sweets
+# (the yellow cones of the first order) has
+# reached the balloon; confetti, arms up, mid-jump.
+cat >"$tmp/serve.json" <<'JSON'
+[{"frame": 5, "key": "S"}, {"frame": 320, "tap": 2}, {"frame": 340, "tap": 1}]
+JSON
+shot customer-cheering 450 --seed 1 --input "$tmp/serve.json" \
+    --deal "3,3,3;2,2,2,3;4,5,6,7;8,9,10,11;12,1,2,4;5,6,7,8;9,10,11,12;1,2,4,5;6,7,8,9;10,11,12,1;2,4,5,6;7,8,9,10;11,12;"
+# A failed order: red spheres where yellow cones were wanted; the fail mark, the shrug and the
+# angry burst, the wrong order still in the balloon.
+shot failed-order 450 --seed 1 --input "$tmp/serve.json" \
+    --deal "1,1,1;2,2,2,1;4,5,6,7;8,9,10,11;12,3,2,4;5,6,7,8;9,10,11,12;3,2,4,5;6,7,8,9;10,11,12,3;2,4,5,6;7,8,9,10;11,12;"
+# Coins in flight: three jars finished in quick succession; two coins wait over their jars
+# while the first flies to the counter.
+cat >"$tmp/coins.json" <<'JSON'
+[{"frame": 5, "key": "S"}, {"frame": 320, "tap": 2}, {"frame": 340, "tap": 1}, {"frame": 350, "tap": 4},
+ {"frame": 370, "tap": 3}, {"frame": 380, "tap": 6}, {"frame": 400, "tap": 5}]
+JSON
+shot coins-in-flight 492 --seed 1 --input "$tmp/coins.json" \
+    --deal "3,3,3;2,2,2,3;5,5,5;1,1,1,5;8,8,8;4,4,4,8;6,7,9,10;11,12,1,2;4,6,7,9;10,11,12,2;6,7,9,10;11,12,4,6;7,9,10,11;12"

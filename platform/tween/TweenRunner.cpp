@@ -503,15 +503,17 @@ void TweenRunner::Sweep() {
     };
     compact(normal_, UpdateMode::Normal, 1);
     compact(fixed_, UpdateMode::Fixed, 2);
+    // A step of a sequence keeps its slot, and with it the sequence's links, until the whole
+    // sequence is freed: freed on its own, its slot could go to a new tween while the sequence
+    // still walks its steps, and that tween would be stepped, completed or killed as one.
     size_t w = 0;
     for (uint32_t i : ended_) {
-        Hot& h = H(i);
-        if (h.inPending || h.listed) {
+        if (C(i).parent != kNone) continue;  // freed with its sequence
+        if (Named(i)) {
             ended_[w++] = i;  // still named by a list: free it at a later sweep
             continue;
         }
-        h.state = State::Free;
-        free_.push_back(i);
+        Free(i);
     }
     ended_.resize(w);
 }
@@ -527,6 +529,27 @@ SceneNode* NodeOf(Object* target, bool isNodeKind) {
 bool TweenRunner::MovesNode(Kind kind) {
     return kind != Kind::Value && kind != Kind::Sequence && kind != Kind::Interval &&
            kind != Kind::Callback;
+}
+
+bool TweenRunner::Named(uint32_t i) const {
+    const Hot& h = H(i);
+    if (h.inPending || h.listed) return true;
+    if (h.kind == Kind::Sequence)
+        for (uint32_t m = C(i).firstChild; m != kNone; m = C(m).next)
+            if (Named(m)) return true;
+    return false;
+}
+
+void TweenRunner::Free(uint32_t i) {
+    if (H(i).kind == Kind::Sequence)
+        for (uint32_t m = C(i).firstChild; m != kNone;) {
+            uint32_t next = C(m).next;
+            Free(m);
+            m = next;
+        }
+    if (H(i).state != State::Ended) return;  // never a live step (a sequence ends after them)
+    H(i).state = State::Free;
+    free_.push_back(i);
 }
 
 void TweenRunner::Start(uint32_t i) {

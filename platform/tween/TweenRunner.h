@@ -59,7 +59,8 @@
 // - SetRelative(true) on other tweens: the end value is start + the given value.
 // - Callbacks and getters are SmallFunctions (at most 48 bytes of capture, no heap). Making,
 //   completing and killing tweens allocates nothing once the pools have grown to the number of
-//   tweens alive at once.
+//   tweens alive at once (the finished steps of a running sequence count: a step keeps its slot
+//   until its whole sequence has ended, so no new tween can be taken for one of its steps).
 // - Delayed calls (DelayedCall) run on unscaled real time unless told otherwise.
 // - Callbacks and resumed coroutines may make, kill and complete any tween, this one included;
 //   additions and removals take effect in the runner's lists after the running pass.
@@ -350,6 +351,7 @@ private:
     Hot& H(uint32_t i) { return hot_[i >> kChunkBits][i & (kChunkSize - 1)]; }
     const Hot& H(uint32_t i) const { return hot_[i >> kChunkBits][i & (kChunkSize - 1)]; }
     Cold& C(uint32_t i) { return cold_[i >> kChunkBits][i & (kChunkSize - 1)]; }
+    const Cold& C(uint32_t i) const { return cold_[i >> kChunkBits][i & (kChunkSize - 1)]; }
 
     /// Slot of a live tween named by (index, generation), or nullptr.
     Hot* Find(uint32_t index, uint32_t generation);
@@ -377,6 +379,10 @@ private:
     bool AddToSequence(uint32_t seq, uint32_t seqGen, uint32_t child, uint32_t childGen, bool join);
     void Flush();
     void Sweep();
+    /// A slot of this tree (a sequence and its steps) is still named by pending_ or a list.
+    bool Named(uint32_t i) const;
+    /// Frees an ended top-level tween with every step below it.
+    void Free(uint32_t i);
 
     World& world_;
     uint16_t entry_ = 0;

@@ -184,9 +184,12 @@ TEST_F(IngamePlay, ClearIsPublishedAtTheTapAndTheJarClosesInThreePointSixSeconds
     eng::SceneNode& jar = Jar(1).Node();
     ASSERT_TRUE(session_->Driver().RunUntil([&] { return confetti.PlayCount() > 0; }, 600));
     EXPECT_NEAR(World().GetTime().time - landing, 0.4, kFrame + 1e-6);
-    ASSERT_TRUE(session_->Driver().RunUntil([&] { return !jar.ActiveSelf(); }, 600));
+    // The customers have long taken the jar to their balloon (hidden there); its closing
+    // effect runs on to the end.
+    ASSERT_TRUE(
+        session_->Driver().RunUntil([&] { return jar.LocalScale() == eng::Vec3(0, 0, 0); }, 600));
     EXPECT_NEAR(World().GetTime().time - landing, 3.6, 2 * kFrame + 1e-6);
-    EXPECT_EQ(jar.LocalScale(), eng::Vec3(0, 0, 0));
+    EXPECT_FALSE(jar.ActiveSelf());
     // The cork closed back into the place the scene gave it.
     EXPECT_TRUE(Jar(1).Cork()->ActiveSelf());
 }

@@ -15,6 +15,7 @@
 #include "app/KeyButton.h"
 #include "board/BoardTypes.h"
 #include "board/InGameRootView.h"
+#include "customers/CustomerTypes.h"
 #include "effects/opening/OpeningEffectTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/ZKPopupManager.h"
@@ -58,6 +59,7 @@ protected:
         RegisterPuzzleComponents(r);
         RegisterBoardComponents(r);
         RegisterOpeningEffectComponents(r);
+        RegisterCustomerComponents(r);
         RegisterKeyButton(r);  // the level's Start and Restart buttons
         InstallSceneFiles(world_, store_);
         driver_.SetScreenSize(kScreenW, kScreenH);

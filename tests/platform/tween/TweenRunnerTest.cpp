@@ -456,3 +456,34 @@ TEST_F(TweenTest, AValueTweenOwnedByAComponentRunsAndEndsWithIt) {
     driver.Run(10);
     EXPECT_FALSE(t.IsActive()) << "the destroyed owner ends the tween";
 }
+
+// A finished step of a running sequence keeps its slot: a tween made afterwards must never
+// be taken for one of the sequence's steps (killed, completed or stepped with it).
+TEST_F(TweenTest, ATweenMadeAfterASequenceStepEndedIsNotPartOfThatSequence) {
+    struct Case {
+        const char* what;
+        bool kill;  // the sequence is killed; else it runs to its end
+    };
+    for (Case c : {Case{"killed", true}, Case{"run to its end", false}}) {
+        SCOPED_TRACE(c.what);
+        SceneNode* other = world.CreateNode("other");
+        TweenSequence seq = tweens.Sequence();
+        seq.Append(tweens.Move(node, {1, 0, 0}, 0.1f));  // ends after 5 frames
+        seq.Join(tweens.Move(other, {0, 5, 0}, 1.0f));   // keeps the group running
+        seq.Append(tweens.Move(node, {2, 0, 0}, 0.2f));
+        driver.Run(10);  // the first step has ended (and the pass after it has swept)
+        bool called = false;
+        tweens.DelayedCall(
+            0.5f, [&called] { called = true; }, false);
+        SceneNode* third = world.CreateNode("third");
+        TweenHandle unrelated = tweens.Move(third, {0, 0, 9}, 2.0f);
+        if (c.kill) seq.Kill();
+        driver.Run(60);
+        EXPECT_TRUE(called);
+        EXPECT_TRUE(unrelated.IsActive());
+        EXPECT_NEAR(third->Position().z, 9 * (1 - std::pow(1 - 60.0f / 100, 2)), 1e-3f);
+        if (!c.kill) ExpectVec(node->Position(), {2, 0, 0});  // every step ran
+        unrelated.Kill();
+        node->SetPosition({0, 0, 0});
+    }
+}
