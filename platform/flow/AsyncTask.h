@@ -148,6 +148,17 @@ void DestroyState(TaskStateBase* s) noexcept {
 
 struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
+#if defined(__EMSCRIPTEN__)
+    // Handing the awaiting coroutine back (symmetric transfer) is a tail call, which
+    // WebAssembly without its tail-call feature cannot make: resume it from here instead. A
+    // chain of tasks ending together then nests on the stack, a few frames per task.
+    template <class P>
+    void await_suspend(coro::coroutine_handle<P> h) noexcept {
+        coro::coroutine_handle<> next = std::exchange(h.promise().state_->continuation, {});
+        h.destroy();  // frees the frame now; the result stays in the state
+        if (next) next.resume();
+    }
+#else
     template <class P>
     coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> h) noexcept {
         coro::coroutine_handle<> next = std::exchange(h.promise().state_->continuation, {});
@@ -155,6 +166,7 @@ struct FinalAwaiter {
         if (next) return next;
         return coro::noop_coroutine();
     }
+#endif
     void await_resume() const noexcept {}
 };
 
