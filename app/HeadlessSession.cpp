@@ -34,7 +34,7 @@ HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64
       driver_(*world_, kFramesPerSecond),
       deal_(std::move(deal)) {
     RegisterGameComponents();
-    driver_.SetScreenSize(640, 1136);
+    driver_.SetScreenSize(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
     seed_ = seed ? *seed : eng::Random::EntropySeed();
     driver_.SetSeed(seed_);
     // The one place a launch names its seed, so any board seen can be dealt again.

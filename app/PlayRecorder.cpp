@@ -1,9 +1,13 @@
 #include "app/PlayRecorder.h"
 
+#include <cmath>
+
 #include "board/InGameRootView.h"
+#include "framework/ZKGameManager.h"
 #include "framework/ZKPopupManager.h"
 #include "platform/attribution/AttributionService.h"
 #include "platform/haptics/HapticsService.h"
+#include "platform/render/Camera.h"
 #include "platform/sdk/SdkCallRecord.h"
 #include "puzzle/InGamePresenter.h"
 
@@ -65,6 +69,18 @@ void PlayRecorder::Attach() {
     }
 }
 
+nlohmann::json PlayRecorder::ScreenCentre(
+    const Brisk::SortPuzzle::IPieceContainerView* view) const {
+    eng::Camera* camera = eng::Camera::Main(world_);
+    if (!view || !camera) return nullptr;
+    eng::Vec3 p = camera->WorldToScreenPoint(view->Node().Position());
+    if (p.z <= 0) return nullptr;  // behind the camera: not on the screen at all
+    eng::Vec2 w = world_.GetScreen().WindowPoint({p.x, p.y});
+    // Hundredths of a unit are finer than any tap.
+    auto round = [](float v) { return std::round(v * 100.0f) / 100.0f; };
+    return {round(w.x), round(w.y)};
+}
+
 nlohmann::json PlayRecorder::Report() const {
     nlohmann::json containers = nlohmann::json::array();
     auto* root = world_.FindFirstObjectOfType<InGameRootView>();
@@ -83,6 +99,7 @@ nlohmann::json PlayRecorder::Report() const {
             c["isMax"] = model ? model->IsMax() : false;
             c["isClear"] = model ? model->IsClear() : false;
             c["active"] = view ? view->Node().ActiveSelf() : false;
+            c["screen"] = ScreenCentre(view);
             containers.push_back(std::move(c));
         }
     }
@@ -109,6 +126,10 @@ nlohmann::json PlayRecorder::Report() const {
     for (std::string_view name :
          {eng::AttributionService::kInfo.name, eng::HapticsService::kInfo.name})
         sdk[std::string(name)] = record ? record->Report(name) : nlohmann::json::array();
+    // The persisted stage number as the game manager reads it (none without a manager).
+    nlohmann::json stage = nullptr;
+    if (auto* manager = ZKGameManager::I()) stage = manager->CurrentStageNum();
+
     nlohmann::json implementations = nlohmann::json::object();
     if (auto* attribution = world_.FindService<eng::AttributionService>())
         implementations[std::string(eng::AttributionService::kInfo.name)] =
@@ -126,5 +147,7 @@ nlohmann::json PlayRecorder::Report() const {
             {"events", events},
             {"sdk", sdk},
             {"sdkImplementations", implementations},
-            {"sdkCallsDropped", record ? record->Dropped() : 0}};
+            {"sdkCallsDropped", record ? record->Dropped() : 0},
+            {"applicationPaused", world_.ApplicationPaused()},
+            {"stage", stage}};
 }

@@ -6,7 +6,8 @@
 //
 // Report shape (containers numbered from 1 in board order, ids bottom to top):
 //   {"frame": 1234, "time": 20.57, "scene": "Ingame", "seed": 8214471908271,
-//    "containers": [{"ids": [1,1,1,1], "isMax": true, "isClear": true, "active": false}, ...],
+//    "containers": [{"ids": [1,1,1,1], "isMax": true, "isClear": true, "active": false,
+//                    "screen": [212.5, 530.25]}, ...],
 //    "picking": null | {"typeId": 2, "from": 1}, "clearPopupVisible": true,
 //    "events": [{"frame": 20, "time": 0.333, "type": "lift", "container": 1}, ...],
 //    "sdk": {"attribution": [{"call": "GetClient", "frame": 1, "client": 1,
@@ -15,10 +16,15 @@
 //                             "answerFrame": 31, "error": "no API key"}, ...],
 //            "haptics": [{"call": "prepare", "frame": 3, "outcome": "pending"}, ...]},
 //    "sdkImplementations": {"attribution": "local", "haptics": "none"},
-//    "sdkCallsDropped": 0}
+//    "sdkCallsDropped": 0, "applicationPaused": false, "stage": 1}
 // "sdk" holds every call of each outside SDK in call order (see platform/sdk/SdkCallRecord.h;
 // "outcome" is "pending", "ok" or "failed"); "sdkImplementations" names what ran, for the SDKs
 // the game reached.
+// "screen" is where the container's centre is on what the player sees, origin top-left: window
+// pixels natively (a headless run: the 640 x 1136 design screen), CSS pixels of the page in a
+// browser; a tap or click there reaches the container (null when it cannot be seen).
+// "applicationPaused" is the World's pause flag (a hidden tab, a window in the background);
+// "stage" the persisted stage number (null in a scene without the game manager).
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -44,6 +50,7 @@ public:
 private:
     void Record(const std::string& type, int container = 0);
     int IndexOf(const Brisk::SortPuzzle::PieceContainerModelPtr& model) const;
+    nlohmann::json ScreenCentre(const Brisk::SortPuzzle::IPieceContainerView* view) const;
 
     eng::World& world_;
     int listener_ = 0;

@@ -13,6 +13,9 @@ std::unique_ptr<WindowSession> WindowSession::Open(const CommandLine& cl, eng::R
     eng::gles::GlesWindow::Options options;
     options.width = cl.width;
     options.height = cl.height;
+    // A window wider than the portrait design (a desktop, a phone on its side) keeps the
+    // game in a centred portrait column with the backdrop at its sides.
+    options.maxAspect = HeadlessSession::kDesignWidth / HeadlessSession::kDesignHeight;
     auto window = eng::gles::GlesWindow::Open(options, noDisplay);
     if (!window) return nullptr;
     std::unique_ptr<WindowSession> game(new WindowSession(cl, store, in, std::move(window)));

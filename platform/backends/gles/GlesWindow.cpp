@@ -56,6 +56,7 @@ std::unique_ptr<GlesWindow> GlesWindow::Open(const Options& o, std::string& erro
     }
     std::unique_ptr<GlesWindow> out(new GlesWindow());
     out->window_ = win;
+    out->maxAspect_ = o.maxAspect;
     glfwSetWindowUserPointer(win, out.get());
     glfwMakeContextCurrent(win);
     glfwSwapInterval(1);
@@ -103,6 +104,31 @@ bool GlesWindow::Iconified() const {
     return iconified_;
 }
 
+PixelRect GlesWindow::PlayArea() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window_, &w, &h);
+    return FitPlayArea(w, h, maxAspect_);
+}
+
+Vec2 GlesWindow::ScreenPoint(double x, double y) const {
+    int ww = 1, wh = 1, fw = 1, fh = 1;
+    glfwGetWindowSize(window_, &ww, &wh);
+    glfwGetFramebufferSize(window_, &fw, &fh);
+    PixelRect area = FitPlayArea(fw, fh, maxAspect_);
+    return FramebufferPoint(x, y, ww, wh, fw, fh) -
+           Vec2(static_cast<float>(area.x), static_cast<float>(area.y));
+}
+
+void GlesWindow::Resize(int width, int height) {
+    glfwSetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+    ApplySize();  // the browser's GLFW resizes at once; a desktop one calls back as well
+}
+
+void GlesWindow::SetPixelsPerUnit(float pixelsPerUnit) {
+    pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : 0;
+    ApplySize();
+}
+
 std::string GlesWindow::Describe() const {
     auto s = [](GLenum e) {
         const GLubyte* v = glGetString(e);
@@ -112,9 +138,18 @@ std::string GlesWindow::Describe() const {
 }
 
 void GlesWindow::ApplySize() {
-    int w = 0, h = 0;
+    int w = 0, h = 0, ww = 0, wh = 0;
     glfwGetFramebufferSize(window_, &w, &h);
-    if (world_ && w > 0 && h > 0) world_->GetScreen().SetSize(w, h);  // 0 x 0 while iconified
+    glfwGetWindowSize(window_, &ww, &wh);
+    if (!world_ || w <= 0 || h <= 0) return;  // 0 x 0 while iconified
+    PixelRect area = FitPlayArea(w, h, maxAspect_);
+    Screen& screen = world_->GetScreen();
+    screen.SetSize(area.width, area.height);
+    float ppu = pixelsPerUnit_ > 0 ? pixelsPerUnit_
+                : ww > 0           ? static_cast<float>(w) / static_cast<float>(ww)
+                                   : 1.0f;
+    screen.placement = {static_cast<float>(area.x) / ppu,
+                        static_cast<float>(h - area.y - area.height) / ppu, ppu};
 }
 
 void GlesWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
@@ -134,10 +169,7 @@ void GlesWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
 void GlesWindow::OnCursor(GLFWwindow* w, double x, double y) {
     auto* self = static_cast<GlesWindow*>(glfwGetWindowUserPointer(w));
     if (!self || !self->world_) return;
-    int ww = 1, wh = 1, fw = 1, fh = 1;
-    glfwGetWindowSize(w, &ww, &wh);
-    glfwGetFramebufferSize(w, &fw, &fh);
-    self->world_->Device().pointer = FramebufferPoint(x, y, ww, wh, fw, fh);
+    self->world_->Device().pointer = self->ScreenPoint(x, y);
 }
 
 void GlesWindow::OnFramebuffer(GLFWwindow* w, int, int) {
