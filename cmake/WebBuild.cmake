@@ -27,6 +27,8 @@ function(sp_apply_web_defaults target)
     # libc++ 13 has only <experimental/coroutine> (platform/flow/Coroutine.h picks it), which
     # clang 14 marks deprecated.
     target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+    # EM_ASM's JavaScript names its arguments $0, $1, ...
+    target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension)
     if(SP_WEB_EXCEPTIONS)
         target_compile_options(${target} PRIVATE -fexceptions)
         target_link_options(${target} PRIVATE -fexceptions)

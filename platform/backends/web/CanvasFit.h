@@ -1,0 +1,28 @@
+#pragma once
+// Keeps the canvas's backing store at the size the page shows it (its CSS size times the
+// device pixel ratio), so the game is sharp on a phone and follows resizes, rotations and
+// zooms; the page's style sizes the canvas (the window, full). The World's Screen and its
+// placement follow through the window (GlesWindow::Resize, SetPixelsPerUnit).
+
+#include "platform/backends/gles/GlesWindow.h"
+
+namespace eng::web {
+
+class CanvasFit {
+public:
+    /// No side of the backing store is larger (WebGL's limits; a huge zoom stays drawable).
+    static constexpr int kMaxSide = 4096;
+
+    /// Fits `window`'s canvas ("#canvas") once now; `window` must outlive this object.
+    explicit CanvasFit(gles::GlesWindow& window);
+
+    /// Fits again when the canvas's CSS size or the device pixel ratio changed (call once a
+    /// frame: the page's resize, orientation and zoom all end up here).
+    void Update();
+
+private:
+    gles::GlesWindow& window_;
+    double cssWidth_ = -1, cssHeight_ = -1, ratio_ = -1;
+};
+
+}  // namespace eng::web
