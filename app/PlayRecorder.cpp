@@ -9,6 +9,8 @@
 #include "platform/haptics/HapticsService.h"
 #include "platform/render/Camera.h"
 #include "platform/sdk/SdkCallRecord.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiService.h"
 #include "puzzle/InGamePresenter.h"
 
 using Brisk::SortPuzzle::InGamePresenter;
@@ -130,6 +132,17 @@ nlohmann::json PlayRecorder::Report() const {
     nlohmann::json stage = nullptr;
     if (auto* manager = ZKGameManager::I()) stage = manager->CurrentStageNum();
 
+    // The buttons a player can press now, named by their nodes, where they are on screen.
+    nlohmann::json buttons = nlohmann::json::array();
+    for (eng::Button* b : world_.FindObjectsOfType<eng::Button>()) {
+        auto centre = eng::UiService::ScreenCenter(*b);
+        if (!centre) continue;
+        eng::Vec2 w = world_.GetScreen().WindowPoint(*centre);
+        buttons.push_back({{"name", b->Node().Name()},
+                           {"interactable", b->interactable},
+                           {"screen", {std::round(w.x * 100) / 100, std::round(w.y * 100) / 100}}});
+    }
+
     nlohmann::json implementations = nlohmann::json::object();
     if (auto* attribution = world_.FindService<eng::AttributionService>())
         implementations[std::string(eng::AttributionService::kInfo.name)] =
@@ -149,5 +162,6 @@ nlohmann::json PlayRecorder::Report() const {
             {"sdkImplementations", implementations},
             {"sdkCallsDropped", record ? record->Dropped() : 0},
             {"applicationPaused", world_.ApplicationPaused()},
+            {"buttons", buttons},
             {"stage", stage}};
 }

@@ -16,7 +16,8 @@
 //                             "answerFrame": 31, "error": "no API key"}, ...],
 //            "haptics": [{"call": "prepare", "frame": 3, "outcome": "pending"}, ...]},
 //    "sdkImplementations": {"attribution": "local", "haptics": "none"},
-//    "sdkCallsDropped": 0, "applicationPaused": false, "stage": 1}
+//    "sdkCallsDropped": 0, "applicationPaused": false, "stage": 1,
+//    "buttons": [{"name": "Start", "interactable": true, "screen": [320, 966]}, ...]}
 // "sdk" holds every call of each outside SDK in call order (see platform/sdk/SdkCallRecord.h;
 // "outcome" is "pending", "ok" or "failed"); "sdkImplementations" names what ran, for the SDKs
 // the game reached.
@@ -24,7 +25,8 @@
 // pixels natively (a headless run: the 640 x 1136 design screen), CSS pixels of the page in a
 // browser; a tap or click there reaches the container (null when it cannot be seen).
 // "applicationPaused" is the World's pause flag (a hidden tab, a window in the background);
-// "stage" the persisted stage number (null in a scene without the game manager).
+// "stage" the persisted stage number (null in a scene without the game manager); "buttons"
+// every button in effect, by its node's name, with its centre in the same units as "screen".
 
 #include <nlohmann/json.hpp>
 #include <string>

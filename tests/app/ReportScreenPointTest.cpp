@@ -1,21 +1,39 @@
-// The report's "screen" point of each container is where a player taps it: a tap there (as a
-// browser test or a QA script would send one) lifts from that container and drops into another.
+// The report's "screen" point of each container and button is where a player taps it: a tap
+// there (as a browser test or a QA script sends one) presses Start, lifts from that container
+// and drops into another.
 #include <gtest/gtest.h>
 
 #include "app/HeadlessSession.h"
 
 namespace {
 
-TEST(ReportScreenPoint, ATapAtAContainersReportedPointReachesThatContainer) {
+TEST(ReportScreenPoint, ATapAtAReportedPointReachesThatButtonOrContainer) {
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
     Deal deal = {{1, 1, 1, 2}, {2, 2, 2, 1}};
     deal.resize(14);
     HeadlessSession session(store, 1, deal);
     session.Load("Ingame");
-    session.Driver().PressKey(eng::Key::S);
-    session.Run(10);
+    session.Run(5);
 
+    // A headless screen is the whole window at one pixel per unit: the top-left origin of the
+    // report is the lower-left origin of the screen turned over.
+    auto tapAt = [&](const nlohmann::json& p) {
+        ASSERT_TRUE(p.is_array()) << p.dump();
+        session.Driver().Tap(
+            {p[0].get<float>(), HeadlessSession::kDesignHeight - p[1].get<float>()});
+        session.Run(30);
+    };
+    auto buttonNamed = [](const nlohmann::json& report, const char* name) {
+        for (const auto& b : report["buttons"])
+            if (b["name"] == name) return b;
+        return nlohmann::json();
+    };
     nlohmann::json report = session.Recorder().Report();
+    ASSERT_FALSE(buttonNamed(report, "Start").is_null()) << report["buttons"].dump();
+    tapAt(buttonNamed(report, "Start")["screen"]);
+    report = session.Recorder().Report();
+    EXPECT_TRUE(buttonNamed(report, "Start").is_null()) << "Start hides once pressed";
+
     ASSERT_EQ(report["containers"].size(), 14u);
     for (const auto& c : report["containers"]) {
         ASSERT_TRUE(c["screen"].is_array()) << c.dump();
@@ -24,16 +42,8 @@ TEST(ReportScreenPoint, ATapAtAContainersReportedPointReachesThatContainer) {
         EXPECT_GE(c["screen"][1].get<float>(), 0);
         EXPECT_LE(c["screen"][1].get<float>(), HeadlessSession::kDesignHeight);
     }
-    // A headless screen is the whole window at one pixel per unit: the top-left origin of the
-    // report is the lower-left origin of the screen turned over.
-    auto tapAt = [&](size_t index) {
-        const auto& p = report["containers"][index]["screen"];
-        session.Driver().Tap(
-            {p[0].get<float>(), HeadlessSession::kDesignHeight - p[1].get<float>()});
-        session.Run(30);
-    };
-    tapAt(0);
-    tapAt(2);
+    tapAt(report["containers"][0]["screen"]);
+    tapAt(report["containers"][2]["screen"]);
     const auto& events = session.Recorder().Events();
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0]["type"], "lift");

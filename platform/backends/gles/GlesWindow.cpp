@@ -119,11 +119,6 @@ Vec2 GlesWindow::ScreenPoint(double x, double y) const {
            Vec2(static_cast<float>(area.x), static_cast<float>(area.y));
 }
 
-void GlesWindow::Resize(int width, int height) {
-    glfwSetWindowSize(window_, std::max(width, 1), std::max(height, 1));
-    ApplySize();  // the browser's GLFW resizes at once; a desktop one calls back as well
-}
-
 void GlesWindow::SetPixelsPerUnit(float pixelsPerUnit) {
     pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : 0;
     ApplySize();

@@ -61,9 +61,6 @@ public:
     /// as a point of the World's Screen (pixels, lower-left origin; outside the play area it
     /// lies outside the screen).
     Vec2 ScreenPoint(double x, double y) const;
-    /// Asks for a framebuffer of `width` x `height` pixels (natively a window of that size; in
-    /// a browser the canvas's backing store, the page setting its size on the page).
-    void Resize(int width, int height);
     /// Framebuffer pixels per unit the player's side measures in (the Screen's placement):
     /// 0, the default, takes GLFW's framebuffer / window size; the browser sets its device
     /// pixel ratio, since its GLFW has window units of framebuffer pixels.

@@ -56,7 +56,8 @@ void BrowserTouches::Feed(int type, long fingerId, double cssX, double cssY) {
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     int fbWidth = 0, fbHeight = 0;
     window_.FramebufferSize(fbWidth, fbHeight);
-    double sx = cssWidth > 0 ? fbWidth / cssWidth : 1, sy = cssHeight > 0 ? fbHeight / cssHeight : 1;
+    double sx = cssWidth > 0 ? fbWidth / cssWidth : 1,
+           sy = cssHeight > 0 ? fbHeight / cssHeight : 1;
     Vec2 p = window_.ScreenPoint(cssX * sx, cssY * sy);
 
     TouchPhase phase = TouchPhase::Moved;

@@ -1,5 +1,6 @@
 #include "platform/backends/web/CanvasFit.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -23,8 +24,14 @@ void CanvasFit::Update() {
     if (w < 1 || h < 1) return;  // not laid out (yet)
     // The ratio actually used: the device's, unless that would pass the size limit.
     double used = std::min(ratio, kMaxSide / std::max(w, h));
+    int width = static_cast<int>(std::lround(w * used)),
+        height = static_cast<int>(std::lround(h * used));
+    // Straight to the page's canvas: the browser's glfwSetWindowSize asks for full screen when
+    // the size happens to be the screen's. GLFW hears of the new size and tells the window.
+    // clang-format off
+    EM_ASM({ Browser.setCanvasSize($0, $1); }, std::max(width, 1), std::max(height, 1));
+    // clang-format on
     window_.SetPixelsPerUnit(static_cast<float>(used));
-    window_.Resize(static_cast<int>(std::lround(w * used)), static_cast<int>(std::lround(h * used)));
 }
 
 }  // namespace eng::web

@@ -2,7 +2,7 @@
 // Keeps the canvas's backing store at the size the page shows it (its CSS size times the
 // device pixel ratio), so the game is sharp on a phone and follows resizes, rotations and
 // zooms; the page's style sizes the canvas (the window, full). The World's Screen and its
-// placement follow through the window (GlesWindow::Resize, SetPixelsPerUnit).
+// placement follow through the window (its framebuffer callback, SetPixelsPerUnit).
 
 #include "platform/backends/gles/GlesWindow.h"
 
