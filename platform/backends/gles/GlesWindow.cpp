@@ -41,7 +41,7 @@ std::unique_ptr<GlesWindow> GlesWindow::Open(const Options& o, std::string& erro
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, o.visible ? GLFW_TRUE : GLFW_FALSE);
-    glfwWindowHint(GLFW_SAMPLES, 4);
+    glfwWindowHint(GLFW_SAMPLES, std::clamp(o.samples, 0, 16));
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     int w = std::clamp(o.width, 1, 8192), h = std::clamp(o.height, 1, 8192);
     GLFWwindow* win = glfwCreateWindow(w, h, o.title.c_str(), nullptr, nullptr);

@@ -36,6 +36,8 @@ public:
         std::string title = "Sort Puzzle";
         /// Widest play area (width / height); 0 uses the whole window whatever its shape.
         float maxAspect = 0;
+        /// Multisampling (0: none); a driver that refuses it gets a window without.
+        int samples = 4;
     };
 
     /// Opens the window and makes its context current; nullptr with `error` set to one line

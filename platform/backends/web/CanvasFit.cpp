@@ -8,6 +8,16 @@
 
 namespace eng::web {
 
+int CanvasFit::PreferredSamples(int fallback) {
+    // clang-format off
+    int samples = EM_ASM_INT({
+        var s = Module['sortpuzzleSamples'];
+        return typeof s === 'number' ? s : -1;
+    });
+    // clang-format on
+    return samples >= 0 ? samples : fallback;
+}
+
 CanvasFit::CanvasFit(gles::GlesWindow& window) : window_(window) {
     Update();
 }
@@ -22,8 +32,8 @@ void CanvasFit::Update() {
     cssHeight_ = h;
     ratio_ = ratio;
     if (w < 1 || h < 1) return;  // not laid out (yet)
-    // The ratio actually used: the device's, unless that would pass the size limit.
-    double used = std::min(ratio, kMaxSide / std::max(w, h));
+    // The ratio actually used: the device's, within the limits.
+    double used = std::min({ratio, kMaxPixelRatio, kMaxSide / std::max(w, h)});
     int width = static_cast<int>(std::lround(w * used)),
         height = static_cast<int>(std::lround(h * used));
     // Straight to the page's canvas: the browser's glfwSetWindowSize asks for full screen when

@@ -12,6 +12,14 @@ class CanvasFit {
 public:
     /// No side of the backing store is larger (WebGL's limits; a huge zoom stays drawable).
     static constexpr int kMaxSide = 4096;
+    /// Backing pixels per CSS pixel at most: a phone at 3 draws at 2, sharp enough for this
+    /// game at less than half the fill.
+    static constexpr double kMaxPixelRatio = 2;
+
+    /// Multisampling for the canvas, as the page chose it (app/web/shell.html): none on a
+    /// software renderer or at a pixel ratio of 2 and more, where it costs four times the
+    /// fill and shows least; `fallback` when the page said nothing.
+    static int PreferredSamples(int fallback);
 
     /// Fits `window`'s canvas ("#canvas") once now; `window` must outlive this object.
     explicit CanvasFit(gles::GlesWindow& window);
