@@ -26,6 +26,7 @@ struct Page {
           visibility(game->Session().World()) {}
 
     bool Step() {
+        if (visibility.Hidden()) return true;  // paused: as a hidden tab, no frames
         fit.Update();
         bool goOn = game->Step();
         if (!firstFrameTold && game->Session().World().GetTime().frameCount > 0) {

@@ -28,6 +28,7 @@ PageVisibility::~PageVisibility() {
 }
 
 void PageVisibility::SetHidden(bool hidden) {
+    hidden_ = hidden;
     // The page's sound is Web Audio under OpenAL: suspended, nothing plays (page-audio.js).
     // clang-format off
     EM_ASM({ if (Module['sortpuzzleAudio']) Module['sortpuzzleAudio'].setHidden(!!$0); }, hidden);

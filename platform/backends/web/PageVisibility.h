@@ -21,9 +21,13 @@ public:
 
     /// The page was hidden (true) or shown (false). Public for the callback.
     void SetHidden(bool hidden);
+    /// Whether the page is hidden now. A hidden tab gets no frame callbacks; a page that is
+    /// told so while they still come (a browser that hides late, a test) ticks nothing either.
+    bool Hidden() const { return hidden_; }
 
 private:
     World& world_;
+    bool hidden_ = false;
 };
 
 }  // namespace eng::web
