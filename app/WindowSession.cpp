@@ -19,6 +19,9 @@ std::unique_ptr<WindowSession> WindowSession::Open(const CommandLine& cl, eng::R
     // A window wider than the portrait design (a desktop, a phone on its side) keeps the
     // game in a centred portrait column with the backdrop at its sides.
     options.maxAspect = HeadlessSession::kDesignWidth / HeadlessSession::kDesignHeight;
+    // Multisampling quadruples what a software renderer draws: without it the window at 60
+    // frames a second takes half the CPU under a virtual display (scripts/measure-window-cpu.sh).
+    options.softwareSamples = 0;
 #ifdef SP_HAVE_WEB
     options.samples = eng::web::CanvasFit::PreferredSamples(options.samples);
 #endif

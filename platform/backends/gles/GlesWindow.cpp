@@ -54,6 +54,20 @@ std::unique_ptr<GlesWindow> GlesWindow::Open(const Options& o, std::string& erro
         error = "cannot open an OpenGL ES 3.0 window (" + g_lastError + ")";
         return nullptr;
     }
+    if (o.softwareSamples >= 0 && o.softwareSamples != o.samples) {
+        glfwMakeContextCurrent(win);
+        if (IsSoftwareRenderer()) {
+            // The CPU draws every sample: open the window again with the software setting.
+            glfwMakeContextCurrent(nullptr);
+            glfwDestroyWindow(win);
+            glfwWindowHint(GLFW_SAMPLES, std::clamp(o.softwareSamples, 0, 16));
+            win = glfwCreateWindow(w, h, o.title.c_str(), nullptr, nullptr);
+            if (!win) {
+                error = "cannot open an OpenGL ES 3.0 window (" + g_lastError + ")";
+                return nullptr;
+            }
+        }
+    }
     std::unique_ptr<GlesWindow> out(new GlesWindow());
     out->window_ = win;
     out->maxAspect_ = o.maxAspect;
@@ -122,6 +136,14 @@ Vec2 GlesWindow::ScreenPoint(double x, double y) const {
 void GlesWindow::SetPixelsPerUnit(float pixelsPerUnit) {
     pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : 0;
     ApplySize();
+}
+
+bool GlesWindow::IsSoftwareRenderer() {
+    const GLubyte* v = glGetString(GL_RENDERER);
+    std::string r = v ? std::string(reinterpret_cast<const char*>(v)) : std::string();
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (r.find(name) != std::string::npos) return true;
+    return false;
 }
 
 std::string GlesWindow::Describe() const {

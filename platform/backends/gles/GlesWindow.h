@@ -38,6 +38,10 @@ public:
         float maxAspect = 0;
         /// Multisampling (0: none); a driver that refuses it gets a window without.
         int samples = 4;
+        /// Multisampling on a software renderer (Mesa's llvmpipe under a virtual display, a
+        /// machine without a graphics driver), where the CPU draws every sample; -1: as
+        /// `samples`. The window is opened again when the renderer turns out to be one.
+        int softwareSamples = -1;
     };
 
     /// Opens the window and makes its context current; nullptr with `error` set to one line
@@ -70,6 +74,8 @@ public:
     bool Iconified() const;
     /// GL_RENDERER and GL_VERSION, for logs.
     std::string Describe() const;
+    /// Whether the current context draws on the CPU (llvmpipe, softpipe, SwiftShader).
+    static bool IsSoftwareRenderer();
 
 private:
     GlesWindow() = default;
