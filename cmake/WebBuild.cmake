@@ -6,6 +6,14 @@
 # made in the build tree at configure time.
 
 set(SP_HOST_INCLUDE_DIR "/usr/include" CACHE PATH "where the host's glm, nlohmann and stb headers are")
+
+# Debian's emscripten finds acorn (for its JavaScript passes) and its Python only through the
+# environment: every compile and link gets them, however the build is started.
+set(SP_EMSCRIPTEN_NODE_PATH "/usr/share/nodejs" CACHE PATH "NODE_PATH for emscripten's tools")
+set(SP_EMSCRIPTEN_PYTHON "/usr/bin/python3" CACHE FILEPATH "EMSDK_PYTHON for emscripten")
+set(sp_em_env ${CMAKE_COMMAND} -E env NODE_PATH=${SP_EMSCRIPTEN_NODE_PATH} EMSDK_PYTHON=${SP_EMSCRIPTEN_PYTHON})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${sp_em_env})
+set(CMAKE_CXX_LINKER_LAUNCHER ${sp_em_env})
 option(SP_WEB_EXCEPTIONS "Build the web game with C++ exceptions (the game reports a broken level through them)" ON)
 
 set(SP_WEB_HEADER_LINKS ${PROJECT_BINARY_DIR}/host-headers)
