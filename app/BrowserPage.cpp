@@ -28,7 +28,10 @@ struct Page {
     bool Step() {
         if (visibility.Hidden()) return true;  // paused: as a hidden tab, no frames
         fit.Update();
+        eng::World& world = game->Session().World();
+        const int64_t before = world.GetTime().frameCount;
         bool goOn = game->Step();
+        if (world.GetTime().frameCount != before) fit.FrameTicked(world.GetTime().targetFrameRate);
         if (!firstFrameTold && game->Session().World().GetTime().frameCount > 0) {
             firstFrameTold = true;  // the page takes its loading card down
             EM_ASM({

@@ -39,6 +39,9 @@ async function visit(scale) {
   await page.evaluate(() => window.sortpuzzle.ready);
   const firstFrameMs = await page.evaluate(() => window.sortpuzzle.firstFrameMs);
   const transfer = server.bytesSent();
+  // A player looks at the board a moment before tapping Start; the page settles how many
+  // pixels it draws meanwhile (a device that cannot keep up draws fewer).
+  await page.waitForTimeout(3000);
   const r = await page.evaluate(() => window.sortpuzzle.report());
   const start = r.buttons.find((b) => b.name === 'Start');
   await page.touchscreen.tap(start.screen[0], start.screen[1]);
@@ -46,8 +49,12 @@ async function visit(scale) {
   const a = await page.evaluate(() => [window.sortpuzzle.report().frame, performance.now()]);
   await page.waitForTimeout(2000);
   const b = await page.evaluate(() => [window.sortpuzzle.report().frame, performance.now()]);
+  const drawn = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return c.width / c.clientWidth;
+  });
   await context.close();
-  return { firstFrameMs, transfer, fps: ((b[0] - a[0]) * 1000) / (b[1] - a[1]) };
+  return { firstFrameMs, transfer, fps: ((b[0] - a[0]) * 1000) / (b[1] - a[1]), drawn };
 }
 
 for (const scale of [1, 2]) {
@@ -59,6 +66,7 @@ for (const scale of [1, 2]) {
     transferBytes: median(samples.map((s) => s.transfer)),
     openingFps: median(samples.map((s) => s.fps)),
     openingFpsWorst: Math.min(...samples.map((s) => s.fps)),
+    drawnPixelRatio: median(samples.map((s) => s.drawn)),
   };
 }
 await browser.close();
@@ -69,5 +77,6 @@ for (const [f, s] of Object.entries(result.files)) console.log(`${f.padEnd(12)} 
 for (const scale of [1, 2]) {
   const m = result[`ratio${scale}`];
   console.log(`412x915 at pixel ratio ${scale}: first visit ${mib(m.transferBytes)}, first frame ${m.firstFrameMs.toFixed(0)} ms ` +
-              `(worst ${m.firstFrameMsWorst.toFixed(0)}), opening effects ${m.openingFps.toFixed(1)} fps (worst ${m.openingFpsWorst.toFixed(1)})`);
+              `(worst ${m.firstFrameMsWorst.toFixed(0)}), opening effects ${m.openingFps.toFixed(1)} fps (worst ${m.openingFpsWorst.toFixed(1)}), ` +
+              `drawn at ${m.drawnPixelRatio.toFixed(2)} pixels per CSS pixel`);
 }

@@ -33,7 +33,8 @@ void CanvasFit::Update() {
     ratio_ = ratio;
     if (w < 1 || h < 1) return;  // not laid out (yet)
     // The ratio actually used: the device's, within the limits.
-    double used = std::min({ratio, kMaxPixelRatio, kMaxSide / std::max(w, h)});
+    double used = std::min({governor_.Ratio(ratio), kMaxPixelRatio, kMaxSide / std::max(w, h)});
+    used_ = used;
     int width = static_cast<int>(std::lround(w * used)),
         height = static_cast<int>(std::lround(h * used));
     // Straight to the page's canvas: the browser's glfwSetWindowSize asks for full screen when
@@ -42,6 +43,11 @@ void CanvasFit::Update() {
     EM_ASM({ Browser.setCanvasSize($0, $1); }, std::max(width, 1), std::max(height, 1));
     // clang-format on
     window_.SetPixelsPerUnit(static_cast<float>(used));
+}
+
+void CanvasFit::FrameTicked(int targetFrameRate) {
+    if (governor_.Frame(emscripten_get_now() / 1000.0, targetFrameRate))
+        ratio_ = -1;  // fit again at the lower limit
 }
 
 }  // namespace eng::web

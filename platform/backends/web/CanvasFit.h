@@ -1,10 +1,12 @@
 #pragma once
 // Keeps the canvas's backing store at the size the page shows it (its CSS size times the
 // device pixel ratio), so the game is sharp on a phone and follows resizes, rotations and
-// zooms; the page's style sizes the canvas (the window, full). The World's Screen and its
+// zooms; the page's style sizes the canvas (the window, full). Where the device cannot keep
+// up with such a canvas, it draws fewer pixels per CSS pixel. The World's Screen and its
 // placement follow through the window (its framebuffer callback, SetPixelsPerUnit).
 
 #include "platform/backends/gles/GlesWindow.h"
+#include "platform/render/PixelRatioGovernor.h"
 
 namespace eng::web {
 
@@ -27,10 +29,16 @@ public:
     /// Fits again when the canvas's CSS size or the device pixel ratio changed (call once a
     /// frame: the page's resize, orientation and zoom all end up here).
     void Update();
+    /// A frame of the game ticked (`targetFrameRate` its World's): frames that keep missing it
+    /// draw fewer pixels from the next Update on (PixelRatioGovernor).
+    void FrameTicked(int targetFrameRate);
+    /// Backing pixels per CSS pixel now.
+    double PixelRatio() const { return used_; }
 
 private:
     gles::GlesWindow& window_;
-    double cssWidth_ = -1, cssHeight_ = -1, ratio_ = -1;
+    PixelRatioGovernor governor_{kMaxPixelRatio};
+    double cssWidth_ = -1, cssHeight_ = -1, ratio_ = -1, used_ = 1;
 };
 
 }  // namespace eng::web
