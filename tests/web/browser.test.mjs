@@ -35,7 +35,7 @@ function chromiumPath() {
 const chromiumArgs = [
   '--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
   '--disable-sync', '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--autoplay-policy=no-user-gesture-required',
+  '--disable-quic',
   ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
 ];
 
@@ -82,6 +82,16 @@ test('the web build in a browser', { timeout: 300000 }, async (t) => {
   server = await serve(webDir);
   browser = await chromium.launch({ executablePath: chromiumPath(), args: chromiumArgs, headless: true });
   const context = await browser.newContext(phone);
+  // What the loading card said, from the start of each load.
+  await context.addInitScript(() => {
+    window.__loadingTexts = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const text = document.getElementById('loading-text');
+      if (!text) return;
+      new MutationObserver(() => window.__loadingTexts.push(text.textContent))
+        .observe(text, { childList: true, characterData: true, subtree: true });
+    });
+  });
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
@@ -102,6 +112,8 @@ test('the web build in a browser', { timeout: 300000 }, async (t) => {
     budgets.firstFrameMs = await page.evaluate(() => window.sortpuzzle.firstFrameMs);
     budgets.firstVisitBytes = server.bytesSent();
     assert.ok(await page.locator('#loading').isHidden(), 'the loading card goes once the game draws');
+    const texts = await page.evaluate(() => window.__loadingTexts);
+    assert.ok(texts.some((x) => /\d+ %/.test(x)), `the card showed the download's progress: ${texts}`);
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
@@ -120,8 +132,13 @@ test('the web build in a browser', { timeout: 300000 }, async (t) => {
     let r = await report(page);
     const start = button(r, 'Start');
     assert.ok(start, 'the Start button is on screen');
+    // A phone's browser holds the sound until the player touches the page; headless Chromium
+    // lets it play at once, so the test holds it as such a browser would.
+    await page.evaluate(() => Promise.all(Object.values(AL.contexts).map((c) => c.audioCtx.suspend())));
+    assert.equal(await page.evaluate(() => window.sortpuzzle.audio()), 'suspended');
     await page.touchscreen.tap(start.screen[0], start.screen[1]);
     r = await waitForReport(page, 'Start to go', (x) => !button(x, 'Start'));
+    await page.waitForFunction(() => window.sortpuzzle.audio() === 'running', null, { timeout: 5000 });
     budgets.openingFps = await frameRate(page, 1500);  // the opening effects play now
     // Lift from jar 1, drop into 3; 2 into 1; 3 into 2 (each move waits for the last to land).
     const moves = [[1, 3], [2, 1], [3, 2]];
@@ -180,6 +197,25 @@ test('the web build in a browser', { timeout: 300000 }, async (t) => {
     r = await waitForReport(page, 'Start to go', (x) => !button(x, 'Start'));
     await page.waitForTimeout(1500);
     await page.screenshot({ path: path.join(outDir, 'web-landscape.png') });
+  });
+
+  await t.test('without WebGL 2 the page says so and loads nothing more', async () => {
+    const bare = await context.newPage();
+    await bare.addInitScript(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+      };
+    });
+    server.resetCount();
+    await bare.goto(url);
+    await bare.locator('#problem').waitFor({ state: 'visible', timeout: 10000 });
+    assert.match(await bare.locator('#problem').innerText(), /WebGL 2/);
+    assert.ok(await bare.locator('#loading').isHidden());
+    await bare.waitForTimeout(300);
+    const page = fs.statSync(path.join(webDir, 'index.html')).size;
+    assert.equal(server.bytesSent(), page, 'only the page itself was sent');
+    await bare.close();
   });
 
   await t.test('the page of a fresh start, for the docs', async () => {
