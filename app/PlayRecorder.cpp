@@ -15,6 +15,14 @@
 
 using Brisk::SortPuzzle::InGamePresenter;
 
+namespace {
+// Screen points in the report: hundredths of a unit are finer than any tap, and a double
+// rounded so reads back as written.
+double Hundredths(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
+}
+}  // namespace
+
 PlayRecorder::PlayRecorder(eng::World& world) : world_(world) {
     listener_ = world_.AddSceneLoadedListener([this](eng::Scene&) { Attach(); });
 }
@@ -78,9 +86,7 @@ nlohmann::json PlayRecorder::ScreenCentre(
     eng::Vec3 p = camera->WorldToScreenPoint(view->Node().Position());
     if (p.z <= 0) return nullptr;  // behind the camera: not on the screen at all
     eng::Vec2 w = world_.GetScreen().WindowPoint({p.x, p.y});
-    // Hundredths of a unit are finer than any tap.
-    auto round = [](float v) { return std::round(v * 100.0f) / 100.0f; };
-    return {round(w.x), round(w.y)};
+    return {Hundredths(w.x), Hundredths(w.y)};
 }
 
 nlohmann::json PlayRecorder::Report() const {
@@ -140,7 +146,7 @@ nlohmann::json PlayRecorder::Report() const {
         eng::Vec2 w = world_.GetScreen().WindowPoint(*centre);
         buttons.push_back({{"name", b->Node().Name()},
                            {"interactable", b->interactable},
-                           {"screen", {std::round(w.x * 100) / 100, std::round(w.y * 100) / 100}}});
+                           {"screen", {Hundredths(w.x), Hundredths(w.y)}}});
     }
 
     nlohmann::json implementations = nlohmann::json::object();
