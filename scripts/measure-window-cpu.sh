@@ -4,7 +4,8 @@
 # (10 s at the game's 60 frames a second). Prints the wall time, the frames per second and
 # the CPU time of the game's process (all its threads, Mesa's included) as a share of one core.
 #   scripts/measure-window-cpu.sh [FRAMES]
-# SP_GAME=path measures another build of the game (an older one, to compare).
+# SP_GAME=path measures another build of the game (an older one, to compare); SP_GAME_ARGS
+# adds arguments (SP_GAME_ARGS="--size 180x320": a small window, where drawing costs little).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames=${1:-600}
@@ -31,7 +32,7 @@ try:
         time.sleep(0.05)
     env = dict(os.environ, DISPLAY=f":{n}")
     start = time.monotonic()
-    game = subprocess.Popen([binary, "--frames", str(frames), "--seed", "1"],
+    game = subprocess.Popen([binary, "--frames", str(frames), "--seed", "1"] + os.environ.get("SP_GAME_ARGS", "").split(),
                             env=env, stdout=subprocess.DEVNULL)
     _, status, usage = os.wait4(game.pid, 0)
     wall = time.monotonic() - start
