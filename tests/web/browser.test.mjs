@@ -218,6 +218,19 @@ test('the web build in a browser', { timeout: 300000 }, async (t) => {
     await bare.close();
   });
 
+  await t.test('a board or a seed the game cannot use is said on the page', async () => {
+    const bad = await context.newPage();
+    await bad.goto(url + '?deal=1,1,1,1,1');  // five sweets in a jar of four: the level's error card
+    await bad.evaluate(() => window.sortpuzzle.ready);
+    const r = await report(bad);
+    assert.equal(r.scene, 'LoadErrorCard', 'the level fails as natively, through its exception');
+    assert.ok(button(r, 'Reload'), 'with its Reload button');
+    await bad.goto(url + '?seed=99999999999999999999');  // past 64 bits: the command line refuses it
+    await bad.locator('#problem').waitFor({ state: 'visible', timeout: 20000 });
+    assert.match(await bad.locator('#problem').innerText(), /cannot start[\s\S]*--seed/);
+    await bad.close();
+  });
+
   await t.test('the page of a fresh start, for the docs', async () => {
     await page.setViewportSize({ width: 412, height: 915 });
     await page.goto(url + '?seed=3');
