@@ -218,6 +218,27 @@ test('the web build in a browser', { timeout: 300000 }, async (t) => {
     await bare.close();
   });
 
+  await t.test('at a pixel ratio of 2 the canvas draws finer and taps land at CSS points', async () => {
+    const sharp = await browser.newContext({ ...phone, deviceScaleFactor: 2 });
+    const p2 = await sharp.newPage();
+    await p2.goto(url + twoJars);
+    await p2.evaluate(() => window.sortpuzzle.ready);
+    const ratio = await p2.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return c.width / c.clientWidth;
+    });
+    // 2, or less where this machine cannot fill that many pixels at 60 frames a second.
+    assert.ok(ratio >= 1 && ratio <= 2, `drawn at ${ratio} pixels per CSS pixel`);
+    let r = await report(p2);
+    assert.ok(Math.abs(button(r, 'Start').screen[0] - 206) < 1, 'points stay in CSS pixels');
+    await p2.touchscreen.tap(...button(r, 'Start').screen);
+    r = await waitForReport(p2, 'Start to go', (x) => !button(x, 'Start'));
+    const jar = r.containers[0].screen;
+    await p2.touchscreen.tap(jar[0], jar[1]);
+    await waitForReport(p2, 'a lift from jar 1', (x) => events(x, 'lift').some((e) => e.container === 1));
+    await sharp.close();
+  });
+
   await t.test('a board or a seed the game cannot use is said on the page', async () => {
     const bad = await context.newPage();
     await bad.goto(url + '?deal=1,1,1,1,1');  // five sweets in a jar of four: the level's error card
