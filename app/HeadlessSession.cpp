@@ -11,12 +11,14 @@
 #include "monetization/MonetizationTypes.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
-#include "platform/physics2d/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/SceneFiles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiService.h"
+#ifdef SP_HAVE_PROMO_TOOLS
+#include "platform/physics2d/Physics2D.h"
 #include "promo_tools/PromoToolTypes.h"
+#endif
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGamePresenter.h"
 #include "puzzle/PuzzleTypes.h"
@@ -29,8 +31,10 @@ void RegisterGameComponents() {
     RegisterBoardComponents(r);
     RegisterOpeningEffectComponents(r);
     RegisterMonetizationComponents(r);
+#ifdef SP_HAVE_PROMO_TOOLS  // the Promo and Slime scenes; not in the web build (docs/web.md)
     eng::RegisterPhysics2DComponents(r);
     RegisterPromoToolComponents(r);
+#endif
     RegisterCustomerComponents(r);
     RegisterSampleComponents(r);
     RegisterKeyButton(r);
@@ -42,7 +46,7 @@ HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64
       driver_(*world_, kFramesPerSecond),
       deal_(std::move(deal)) {
     RegisterGameComponents();
-    driver_.SetScreenSize(640, 1136);
+    driver_.SetScreenSize(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
     seed_ = seed ? *seed : eng::Random::EntropySeed();
     driver_.SetSeed(seed_);
     // The one place a launch names its seed, so any board seen can be dealt again.

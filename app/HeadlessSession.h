@@ -26,6 +26,8 @@ using Deal = std::vector<std::vector<int>>;
 class HeadlessSession {
 public:
     static constexpr double kFramesPerSecond = 60;
+    /// The portrait design screen, pixels.
+    static constexpr float kDesignWidth = 640, kDesignHeight = 1136;
 
     /// `seed` seeds the World's random source (the random deal among it); without one the
     /// session draws a seed from the system's entropy, so every launch deals a new board. The

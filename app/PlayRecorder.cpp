@@ -1,19 +1,32 @@
 #include "app/PlayRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/CustomerReport.h"
 #include "app/NodeSnapshot.h"
 #include "board/InGameRootView.h"
+#include "framework/ZKGameManager.h"
 #include "framework/ZKPopupManager.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsSdkService.h"
 #include "platform/attribution/AttributionService.h"
 #include "platform/haptics/HapticsService.h"
+#include "platform/render/Camera.h"
 #include "platform/sdk/SdkCallRecord.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiService.h"
 #include "puzzle/InGamePresenter.h"
 
 using Brisk::SortPuzzle::InGamePresenter;
+
+namespace {
+// Screen points in the report: hundredths of a unit are finer than any tap, and a double
+// rounded so reads back as written.
+double Hundredths(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
+}
+}  // namespace
 
 PlayRecorder::PlayRecorder(eng::World& world) : world_(world) {
     listener_ = world_.AddSceneLoadedListener([this](eng::Scene&) { Attach(); });
@@ -104,6 +117,16 @@ void PlayRecorder::Attach() {
         [this](const Brisk::SortPuzzle::PieceContainerModelPtr& c) { return IndexOf(c); });
 }
 
+nlohmann::json PlayRecorder::ScreenCentre(
+    const Brisk::SortPuzzle::IPieceContainerView* view) const {
+    eng::Camera* camera = eng::Camera::Main(world_);
+    if (!view || !camera) return nullptr;
+    eng::Vec3 p = camera->WorldToScreenPoint(view->Node().Position());
+    if (p.z <= 0) return nullptr;  // behind the camera: not on the screen at all
+    eng::Vec2 w = world_.GetScreen().WindowPoint({p.x, p.y});
+    return {Hundredths(w.x), Hundredths(w.y)};
+}
+
 nlohmann::json PlayRecorder::Report() const {
     nlohmann::json report = BoardReport();
     AddCustomerReportFields(world_, report);
@@ -136,6 +159,7 @@ nlohmann::json PlayRecorder::BoardReport() const {
                     if (auto* pieceView = p->View().TryGet())
                         pieces.push_back(NodeSnapshot::PathOf(pieceView->Node()));
             c["pieces"] = pieces;
+            c["screen"] = ScreenCentre(view);
             containers.push_back(std::move(c));
         }
     }
@@ -163,6 +187,21 @@ nlohmann::json PlayRecorder::BoardReport() const {
          {eng::AttributionService::kInfo.name, eng::HapticsService::kInfo.name,
           eng::AdMediationService::kInfo.name, eng::AnalyticsSdkService::kInfo.name})
         sdk[std::string(name)] = record ? record->Report(name) : nlohmann::json::array();
+    // The persisted stage number as the game manager reads it (none without a manager).
+    nlohmann::json stage = nullptr;
+    if (auto* manager = ZKGameManager::I()) stage = manager->CurrentStageNum();
+
+    // The buttons a player can press now, named by their nodes, where they are on screen.
+    nlohmann::json buttons = nlohmann::json::array();
+    for (eng::Button* b : world_.FindObjectsOfType<eng::Button>()) {
+        auto centre = eng::UiService::ScreenCenter(*b);
+        if (!centre) continue;
+        eng::Vec2 w = world_.GetScreen().WindowPoint(*centre);
+        buttons.push_back({{"name", b->Node().Name()},
+                           {"interactable", b->interactable},
+                           {"screen", {Hundredths(w.x), Hundredths(w.y)}}});
+    }
+
     nlohmann::json implementations = nlohmann::json::object();
     if (auto* attribution = world_.FindService<eng::AttributionService>())
         implementations[std::string(eng::AttributionService::kInfo.name)] =
@@ -186,5 +225,8 @@ nlohmann::json PlayRecorder::BoardReport() const {
             {"sdk", sdk},
             {"sdkImplementations", implementations},
             {"sdkCallsDropped", record ? record->Dropped() : 0},
-            {"snapshots", snapshots_}};
+            {"snapshots", snapshots_},
+            {"applicationPaused", world_.ApplicationPaused()},
+            {"buttons", buttons},
+            {"stage", stage}};
 }

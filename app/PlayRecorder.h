@@ -7,7 +7,8 @@
 // Report shape (containers numbered from 1 in board order, ids and pieces bottom to top):
 //   {"frame": 1234, "time": 20.57, "scene": "Ingame", "seed": 8214471908271,
 //    "containers": [{"ids": [1,1,1,1], "isMax": true, "isClear": true, "active": false,
-//                    "node": "Board/Jar1", "pieces": ["Piece1", ...]}, ...],
+//                    "node": "Board/Jar1", "pieces": ["Piece1", ...],
+//                    "screen": [212.5, 530.25]}, ...],
 //    "picking": null | {"typeId": 2, "from": 1}, "clearPopupVisible": true,
 //    "events": [{"frame": 20, "time": 0.333, "type": "lift", "container": 1}, ...],
 //    "sdk": {"attribution": [{"call": "GetClient", "frame": 1, "client": 1,
@@ -21,7 +22,8 @@
 //            "analytics": [{"call": "NewDesignEvent", "frame": 90, "event": "Ads:Reward",
 //                           "outcome": "ok", "answerFrame": 90}, ...]},
 //    "sdkImplementations": {"attribution": "local", "haptics": "none"},
-//    "sdkCallsDropped": 0, "orderIndex": 2, "coins": 3,
+//    "sdkCallsDropped": 0, "orderIndex": 2, "coins": 3, "applicationPaused": false, "stage": 1,
+//    "buttons": [{"name": "Start", "interactable": true, "screen": [320, 966]}, ...],
 //    "snapshots": [{"frame": 30, "time": 0.5, "nodes": [{"path": "Board/Jar3", "active": true,
 //                   "position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z]}, ...]}]}
 // "sdk" holds every call of each outside SDK in call order (see platform/sdk/SdkCallRecord.h;
@@ -34,6 +36,12 @@
 // customers' events ("orderShown", "orderJudged", "containerGone", "queueMoved",
 // "coinCreated", "coinArrived") and the top-level "orderIndex" and "coins" are described in
 // app/CustomerReport.h.
+// "screen" is where the container's centre is on what the player sees, origin top-left: window
+// pixels natively (a headless run: the 640 x 1136 design screen), CSS pixels of the page in a
+// browser; a tap or click there reaches the container (null when it cannot be seen).
+// "applicationPaused" is the World's pause flag (a hidden tab, a window in the background);
+// "stage" the persisted stage number (null in a scene without the game manager); "buttons"
+// every button in effect, by its node's name, with its centre in the same units as "screen".
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -67,6 +75,7 @@ private:
     /// Every field but the customers' ones.
     nlohmann::json BoardReport() const;
     int IndexOf(const Brisk::SortPuzzle::PieceContainerModelPtr& model) const;
+    nlohmann::json ScreenCentre(const Brisk::SortPuzzle::IPieceContainerView* view) const;
 
     void TakeSnapshotIfDue();
 

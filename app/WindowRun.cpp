@@ -12,6 +12,9 @@
 #include "platform/backends/gles/MainLoop.h"
 #include "platform/backends/gles/RenderTarget.h"
 #endif
+#ifdef SP_HAVE_WEB
+#include "app/BrowserPage.h"
+#endif
 
 namespace {
 
@@ -89,8 +92,12 @@ int RunInteractive(const CommandLine& cl, eng::ResourceStore& store, RunInputs& 
         NoDisplay(error);
         return 1;
     }
+#ifdef SP_HAVE_WEB
+    RunInBrowser(std::move(game));  // the page's frame callback runs it from here on
+#else
     eng::gles::RunMainLoop([&game] { return game->Step(); });
     return 0;
+#endif
 }
 
 }  // namespace

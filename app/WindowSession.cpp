@@ -4,6 +4,9 @@
 
 #include "app/LoadErrorCard.h"
 
+#ifdef SP_HAVE_WEB
+#include "platform/backends/web/CanvasFit.h"
+#endif
 #ifdef SP_HAVE_OPENAL
 #include "platform/backends/openal/OpenAlAudioDevice.h"
 #endif
@@ -13,6 +16,15 @@ std::unique_ptr<WindowSession> WindowSession::Open(const CommandLine& cl, eng::R
     eng::gles::GlesWindow::Options options;
     options.width = cl.width;
     options.height = cl.height;
+    // A window wider than the portrait design (a desktop, a phone on its side) keeps the
+    // game in a centred portrait column with the backdrop at its sides.
+    options.maxAspect = HeadlessSession::kDesignWidth / HeadlessSession::kDesignHeight;
+    // Multisampling quadruples what a software renderer draws: without it the window at 60
+    // frames a second takes half the CPU under a virtual display (scripts/measure-window-cpu.sh).
+    options.softwareSamples = 0;
+#ifdef SP_HAVE_WEB
+    options.samples = eng::web::CanvasFit::PreferredSamples(options.samples);
+#endif
     auto window = eng::gles::GlesWindow::Open(options, noDisplay);
     if (!window) return nullptr;
     std::unique_ptr<WindowSession> game(new WindowSession(cl, store, in, std::move(window)));

@@ -32,6 +32,7 @@ public:
     bool Step();
 
     HeadlessSession& Session() { return *session_; }
+    eng::gles::GlesWindow& Window() { return *window_; }
 
 private:
     WindowSession(const CommandLine& cl, eng::ResourceStore& store, const RunInputs& in,

@@ -10,6 +10,9 @@
 #include "app/WindowRun.h"
 #include "platform/storage/FilePrefsStorage.h"
 #include "platform/storage/PrefsStore.h"
+#ifdef SP_HAVE_WEB
+#include "platform/backends/web/BrowserPrefsStorage.h"
+#endif
 
 namespace {
 // Names the player's data folder ($XDG_DATA_HOME/sortpuzzle, ~/.local/share/sortpuzzle), where
@@ -28,6 +31,11 @@ int main(int argc, char** argv) {
         std::printf("%s\n", CommandLineUsage());
         return 0;
     }
+#ifdef SP_HAVE_WEB
+    // In a browser: IndexedDB, read back by the page before main started.
+    eng::PrefsStore::UseDefault(eng::web::BrowserPrefsStorage::ForApp(kAppName));
+#else
     eng::PrefsStore::UseDefault(eng::FilePrefsStorage::ForApp(kAppName));
+#endif
     return cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
 }

@@ -17,6 +17,9 @@ function(sp_apply_defaults target)
             target_compile_options(${target} PRIVATE -fno-sanitize=function)
         endif()
     endif()
+    if(EMSCRIPTEN)
+        sp_apply_web_defaults(${target})
+    endif()
 endfunction()
 
 # A library made of every source under one folder (one target per folder, so a missing

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what the build needs, checks that the C++ sources are formatted and that the
 # generated content under content/ is what tools/ writes, builds every target under the sanitizer preset (Debug with
-# AddressSanitizer + UndefinedBehaviorSanitizer, warnings as errors) and runs every test.
+# AddressSanitizer + UndefinedBehaviorSanitizer, warnings as errors) and runs every test; then
+# builds the web version and plays it in a browser (scripts/run-browser-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,5 @@ jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+# The web build, played in headless Chromium.
+bash scripts/run-browser-test.sh

@@ -148,6 +148,22 @@ void DestroyState(TaskStateBase* s) noexcept {
 
 struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
+#if defined(__EMSCRIPTEN__)
+    // Handing the awaiting coroutine back (symmetric transfer) is a tail call, which
+    // WebAssembly without its tail-call feature cannot make: resume it from here instead. A
+    // chain of tasks ending together then nests on the stack, a few frames per task. The
+    // resume goes through a function of its own, or the compiler turns a resume right before
+    // a suspension into that same tail call.
+    [[gnu::noinline]] static void Resume(coro::coroutine_handle<> h) noexcept {
+        h.resume();
+    }
+    template <class P>
+    void await_suspend(coro::coroutine_handle<P> h) noexcept {
+        coro::coroutine_handle<> next = std::exchange(h.promise().state_->continuation, {});
+        h.destroy();  // frees the frame now; the result stays in the state
+        if (next) Resume(next);
+    }
+#else
     template <class P>
     coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> h) noexcept {
         coro::coroutine_handle<> next = std::exchange(h.promise().state_->continuation, {});
@@ -155,6 +171,7 @@ struct FinalAwaiter {
         if (next) return next;
         return coro::noop_coroutine();
     }
+#endif
     void await_resume() const noexcept {}
 };
 

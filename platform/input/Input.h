@@ -149,11 +149,27 @@ struct Screen {
         float x = 0, y = 0, width = 0, height = 0;
     };
     Rect safeArea{0, 0, 640, 1136};
-    /// Resize and reset the safe area to the whole screen.
+    /// Where the screen sits in what the player sees: the top-left corner of the screen in
+    /// the window's own units (window pixels natively, CSS pixels of the page in a browser)
+    /// from the window's top-left corner, and screen pixels per such unit. The window backend
+    /// sets it; a headless screen is the whole window at one pixel per unit.
+    struct Placement {
+        float left = 0, top = 0;
+        float pixelsPerUnit = 1;
+    };
+    Placement placement;
+    /// Resize and reset the safe area to the whole screen (the placement stays).
     void SetSize(int w, int h) {
         width = w;
         height = h;
         safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    }
+    /// A screen point (pixels, lower-left origin) in window units, top-left origin: where a
+    /// click or a tap on the window lands on it.
+    Vec2 WindowPoint(Vec2 p) const {
+        float ppu = placement.pixelsPerUnit > 0 ? placement.pixelsPerUnit : 1;
+        return {placement.left + p.x / ppu,
+                placement.top + (static_cast<float>(height) - p.y) / ppu};
     }
 };
 

@@ -486,7 +486,7 @@ struct Renderer::Impl {
         for (auto& child : node.Children()) Collect(*child, world, view);
     }
 
-    void DrawScene(World& world, int width, int height) {
+    void DrawScene(World& world, int width, int height, const PixelRect& area) {
         Camera* cam = Camera::Main(world);
         ColorRGBA bg = cam ? cam->backgroundColor : ColorRGBA{0.19f, 0.30f, 0.47f, 1};
 
@@ -505,6 +505,7 @@ struct Renderer::Impl {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         stats.drawCalls++;
+        glViewport(area.x, area.y, area.width, area.height);  // the backdrop alone fills the sides
         if (!cam) return;
 
         const Mat4 view = cam->ViewMatrix();
@@ -886,14 +887,20 @@ void Renderer::Observe(World& world) {
 }
 
 void Renderer::Render(World& world, int width, int height) {
+    Render(world, width, height, {0, 0, width, height});
+}
+
+void Renderer::Render(World& world, int width, int height, const PixelRect& area) {
     impl_->stats = {};
     if (!Ok()) return;
-    impl_->DrawScene(world, std::max(width, 1), std::max(height, 1));
-    // Shader materials (the slime demo's metaballs) over the scene, under the UI.
-    impl_->stats.drawCalls +=
-        impl_->materials.Render(world, std::max(width, 1), std::max(height, 1));
-    impl_->DrawUi(world, std::max(width, 1), std::max(height, 1));
+    PixelRect a{area.x, area.y, std::max(area.width, 1), std::max(area.height, 1)};
+    impl_->DrawScene(world, std::max(width, 1), std::max(height, 1), a);
+    // Shader materials (the slime demo's metaballs) over the scene, under the UI, in the play
+    // area (the pass keeps the viewport the scene left).
+    impl_->stats.drawCalls += impl_->materials.Render(world, a.width, a.height);
+    impl_->DrawUi(world, a.width, a.height);
     glDisable(GL_BLEND);
+    glViewport(0, 0, std::max(width, 1), std::max(height, 1));
     impl_->Evict();
 }
 

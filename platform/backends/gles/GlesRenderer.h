@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/PlayArea.h"
 #include "platform/storage/ResourceStore.h"
 
 namespace eng {
@@ -49,6 +50,9 @@ public:
     /// Draws the World into the bound framebuffer, `width` x `height` pixels (the World's
     /// Screen should have that size, as the camera and canvases read it).
     void Render(World& world, int width, int height);
+    /// As above into the `area` of a `width` x `height` framebuffer (the World's Screen has
+    /// the area's size): the backdrop fills the whole framebuffer, the scene and the UI the area.
+    void Render(World& world, int width, int height, const PixelRect& area);
     /// Counts of the last Render.
     const RenderStats& Stats() const;
 

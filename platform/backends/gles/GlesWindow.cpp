@@ -41,7 +41,7 @@ std::unique_ptr<GlesWindow> GlesWindow::Open(const Options& o, std::string& erro
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, o.visible ? GLFW_TRUE : GLFW_FALSE);
-    glfwWindowHint(GLFW_SAMPLES, 4);
+    glfwWindowHint(GLFW_SAMPLES, std::clamp(o.samples, 0, 16));
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     int w = std::clamp(o.width, 1, 8192), h = std::clamp(o.height, 1, 8192);
     GLFWwindow* win = glfwCreateWindow(w, h, o.title.c_str(), nullptr, nullptr);
@@ -54,8 +54,23 @@ std::unique_ptr<GlesWindow> GlesWindow::Open(const Options& o, std::string& erro
         error = "cannot open an OpenGL ES 3.0 window (" + g_lastError + ")";
         return nullptr;
     }
+    if (o.softwareSamples >= 0 && o.softwareSamples != o.samples) {
+        glfwMakeContextCurrent(win);
+        if (IsSoftwareRenderer()) {
+            // The CPU draws every sample: open the window again with the software setting.
+            glfwMakeContextCurrent(nullptr);
+            glfwDestroyWindow(win);
+            glfwWindowHint(GLFW_SAMPLES, std::clamp(o.softwareSamples, 0, 16));
+            win = glfwCreateWindow(w, h, o.title.c_str(), nullptr, nullptr);
+            if (!win) {
+                error = "cannot open an OpenGL ES 3.0 window (" + g_lastError + ")";
+                return nullptr;
+            }
+        }
+    }
     std::unique_ptr<GlesWindow> out(new GlesWindow());
     out->window_ = win;
+    out->maxAspect_ = o.maxAspect;
     glfwSetWindowUserPointer(win, out.get());
     glfwMakeContextCurrent(win);
     glfwSwapInterval(1);
@@ -103,6 +118,34 @@ bool GlesWindow::Iconified() const {
     return iconified_;
 }
 
+PixelRect GlesWindow::PlayArea() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window_, &w, &h);
+    return FitPlayArea(w, h, maxAspect_);
+}
+
+Vec2 GlesWindow::ScreenPoint(double x, double y) const {
+    int ww = 1, wh = 1, fw = 1, fh = 1;
+    glfwGetWindowSize(window_, &ww, &wh);
+    glfwGetFramebufferSize(window_, &fw, &fh);
+    PixelRect area = FitPlayArea(fw, fh, maxAspect_);
+    return FramebufferPoint(x, y, ww, wh, fw, fh) -
+           Vec2(static_cast<float>(area.x), static_cast<float>(area.y));
+}
+
+void GlesWindow::SetPixelsPerUnit(float pixelsPerUnit) {
+    pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : 0;
+    ApplySize();
+}
+
+bool GlesWindow::IsSoftwareRenderer() {
+    const GLubyte* v = glGetString(GL_RENDERER);
+    std::string r = v ? std::string(reinterpret_cast<const char*>(v)) : std::string();
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (r.find(name) != std::string::npos) return true;
+    return false;
+}
+
 std::string GlesWindow::Describe() const {
     auto s = [](GLenum e) {
         const GLubyte* v = glGetString(e);
@@ -112,9 +155,18 @@ std::string GlesWindow::Describe() const {
 }
 
 void GlesWindow::ApplySize() {
-    int w = 0, h = 0;
+    int w = 0, h = 0, ww = 0, wh = 0;
     glfwGetFramebufferSize(window_, &w, &h);
-    if (world_ && w > 0 && h > 0) world_->GetScreen().SetSize(w, h);  // 0 x 0 while iconified
+    glfwGetWindowSize(window_, &ww, &wh);
+    if (!world_ || w <= 0 || h <= 0) return;  // 0 x 0 while iconified
+    PixelRect area = FitPlayArea(w, h, maxAspect_);
+    Screen& screen = world_->GetScreen();
+    screen.SetSize(area.width, area.height);
+    float ppu = pixelsPerUnit_ > 0 ? pixelsPerUnit_
+                : ww > 0           ? static_cast<float>(w) / static_cast<float>(ww)
+                                   : 1.0f;
+    screen.placement = {static_cast<float>(area.x) / ppu,
+                        static_cast<float>(h - area.y - area.height) / ppu, ppu};
 }
 
 void GlesWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
@@ -134,10 +186,7 @@ void GlesWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
 void GlesWindow::OnCursor(GLFWwindow* w, double x, double y) {
     auto* self = static_cast<GlesWindow*>(glfwGetWindowUserPointer(w));
     if (!self || !self->world_) return;
-    int ww = 1, wh = 1, fw = 1, fh = 1;
-    glfwGetWindowSize(w, &ww, &wh);
-    glfwGetFramebufferSize(w, &fw, &fh);
-    self->world_->Device().pointer = FramebufferPoint(x, y, ww, wh, fw, fh);
+    self->world_->Device().pointer = self->ScreenPoint(x, y);
 }
 
 void GlesWindow::OnFramebuffer(GLFWwindow* w, int, int) {

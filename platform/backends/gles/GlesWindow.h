@@ -6,12 +6,18 @@
 //    origin), which eng::Input also makes touch 0 (GLFW has no touches);
 //  - every eng::Key (letters, digits, arrows, Space, Enter, Backspace, Escape) is fed while
 //    down (the mapping of GLFW's codes is GlfwInput.h);
-//  - the framebuffer size is the World's Screen size (canvas scaler and camera follow it);
+//  - the play area (PlayArea.h: the whole framebuffer, or a centred portrait column of a
+//    window wider than Options::maxAspect) is the World's Screen, so the canvas scaler and
+//    the camera follow it and the UI keeps its size in a wide window; the pointer is mapped
+//    into it and the Screen's placement says where it sits in the window;
 //  - losing focus or being iconified calls World::SetApplicationPaused(true); getting both
 //    back calls it with false.
 
 #include <memory>
 #include <string>
+
+#include "platform/core/Math.h"
+#include "platform/render/PlayArea.h"
 
 struct GLFWwindow;
 
@@ -28,6 +34,14 @@ public:
         int height = 960;
         bool visible = true;  ///< false: an offscreen context only (screenshots, tests)
         std::string title = "Sort Puzzle";
+        /// Widest play area (width / height); 0 uses the whole window whatever its shape.
+        float maxAspect = 0;
+        /// Multisampling (0: none); a driver that refuses it gets a window without.
+        int samples = 4;
+        /// Multisampling on a software renderer (Mesa's llvmpipe under a virtual display, a
+        /// machine without a graphics driver), where the CPU draws every sample; -1: as
+        /// `samples`. The window is opened again when the renderer turns out to be one.
+        int softwareSamples = -1;
     };
 
     /// Opens the window and makes its context current; nullptr with `error` set to one line
@@ -47,9 +61,21 @@ public:
     void SetShouldClose(bool close);
     void SwapBuffers();
     void FramebufferSize(int& width, int& height) const;
+    /// Where the World's Screen is drawn in the framebuffer (see the top of this file).
+    PixelRect PlayArea() const;
+    /// A point in window coordinates (top-left origin, the window's units, as GLFW's cursor)
+    /// as a point of the World's Screen (pixels, lower-left origin; outside the play area it
+    /// lies outside the screen).
+    Vec2 ScreenPoint(double x, double y) const;
+    /// Framebuffer pixels per unit the player's side measures in (the Screen's placement):
+    /// 0, the default, takes GLFW's framebuffer / window size; the browser sets its device
+    /// pixel ratio, since its GLFW has window units of framebuffer pixels.
+    void SetPixelsPerUnit(float pixelsPerUnit);
     bool Iconified() const;
     /// GL_RENDERER and GL_VERSION, for logs.
     std::string Describe() const;
+    /// Whether the current context draws on the CPU (llvmpipe, softpipe, SwiftShader).
+    static bool IsSoftwareRenderer();
 
 private:
     GlesWindow() = default;
@@ -65,6 +91,8 @@ private:
     GLFWwindow* window_ = nullptr;
     World* world_ = nullptr;
     bool focused_ = true, iconified_ = false;
+    float maxAspect_ = 0;
+    float pixelsPerUnit_ = 0;
 };
 
 }  // namespace eng::gles

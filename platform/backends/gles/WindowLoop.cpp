@@ -1,14 +1,15 @@
 #include "platform/backends/gles/WindowLoop.h"
 
 #include <chrono>
+#include <thread>
 
 #include "platform/backends/gles/GlesCommon.h"
 #include "platform/scene/World.h"
 
 namespace eng::gles {
 
-WindowLoop::WindowLoop(GlesWindow& window, World& world, Renderer& renderer)
-    : window_(window), world_(world), renderer_(renderer) {
+WindowLoop::WindowLoop(GlesWindow& window, World& world, Renderer& renderer, Pacing pacing)
+    : window_(window), world_(world), renderer_(renderer), pacing_(pacing) {
     window_.Connect(&world_);
     hook_ = world_.AddFrameHook(frame_order::Renderer, [this] {
         renderer_.Observe(world_);
@@ -16,7 +17,7 @@ WindowLoop::WindowLoop(GlesWindow& window, World& world, Renderer& renderer)
         window_.FramebufferSize(w, h);
         if (w <= 0 || h <= 0) return;  // 0 x 0 while iconified
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        renderer_.Render(world_, w, h);
+        renderer_.Render(world_, w, h, window_.PlayArea());
     });
     clock_.Start(Now());
 }
@@ -39,7 +40,15 @@ bool WindowLoop::Step() {
         clock_.Start(Now());
         return true;
     }
-    world_.Tick(clock_.Next(Now()));
+    const int target = world_.GetTime().targetFrameRate;
+    double now = Now();
+    if (double wait = pacer_.Wait(now, target); wait > 0) {
+        if (pacing_ == Pacing::Skip) return true;
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        now = Now();
+    }
+    pacer_.Started(now, target);
+    world_.Tick(clock_.Next(now));
     window_.SwapBuffers();
     ++frames_;
     return true;

@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)  // emscripten's OpenAL has no extension header
 #include <AL/alext.h>
+#endif
 
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SoundClip.h"
