@@ -4,6 +4,7 @@
 #include <bit>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Brisk::SortPuzzle {
 
@@ -92,54 +93,144 @@ void PackedBoard::Canonicalize(uint64_t* state) const {
     }
 }
 
-uint64_t PackedBoard::Hash(const uint64_t* state) const {
-    uint64_t h = 0x9e3779b97f4a7c15ull;
-    for (int i = 0; i < StateWords(); ++i) {
-        h ^= state[i] + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        h *= 0xbf58476d1ce4e5b9ull;
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+
+uint64_t Mix(uint64_t x) {  // the splitmix64 finaliser
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+/// Sum of the shortest `runs.size() - keep` runs: the pieces of one type's containers that
+/// must all move because the type cannot finish in that many containers.
+int LostOf(int* runs, int count, int keep) {
+    if (count <= keep) return 0;
+    for (int i = 1; i < count; ++i) {
+        const int v = runs[i];
+        int j = i;
+        for (; j > 0 && runs[j - 1] > v; --j) runs[j] = runs[j - 1];
+        runs[j] = v;
     }
-    h ^= h >> 31;
-    h *= 0x94d049bb133111ebull;
-    return h ^ (h >> 29);
+    int lost = 0;
+    for (int i = 0; i < count - keep; ++i) lost += runs[i];
+    return lost;
+}
+
+bool Unfinished(int size, int run, int capacity) {
+    return size > 0 && (run < size || size < capacity);
+}
+
+}  // namespace
+
+uint64_t PackedBoard::BlockHash(const uint64_t* block) const {
+    uint64_t h = Mix(block[0]);
+    for (int w = 1; w < words_; ++w) h = Mix(h ^ block[w]);
+    return h;
+}
+
+uint64_t PackedBoard::Hash(const uint64_t* state) const {
+    uint64_t h = 0;
+    for (int c = 0; c < containers_; ++c)
+        h += BlockHash(state + static_cast<size_t>(c) * static_cast<size_t>(words_));
+    return h;
+}
+
+void PackedBoard::Summarize(const uint64_t* state, Summary& s) const {
+    const size_t n = static_cast<size_t>(containers_);
+    s.size.resize(n);
+    s.run.resize(n);
+    s.bottom.resize(n);
+    s.next.resize(n);
+    s.head.assign(typeIds_.size() + 1, -1);
+    s.lostOf.assign(typeIds_.size() + 1, 0);
+    s.above = s.lost = s.unfinished = s.clear = 0;
+    for (int c = containers_ - 1; c >= 0; --c) {
+        const uint64_t* block = state + static_cast<size_t>(c) * static_cast<size_t>(words_);
+        int size, run;
+        uint8_t bottom;
+        if (words_ == 1) {
+            const uint64_t w = block[0];
+            size = w ? (64 - std::countl_zero(w) + 7) >> 3 : 0;
+            bottom = static_cast<uint8_t>(w);
+            // Bytes equal to the bottom turn 0; empty slots (0) never match a type (>= 1).
+            const uint64_t diff = w ^ (bottom * kEveryByte);
+            run = size == 0 ? 0 : diff ? std::countr_zero(diff) >> 3 : 8;
+        } else {
+            size = Size(block);
+            bottom = size ? At(block, 0) : 0;
+            run = size ? 1 : 0;
+            while (run < size && At(block, run) == bottom) ++run;
+        }
+        s.size[static_cast<size_t>(c)] = size;
+        s.run[static_cast<size_t>(c)] = run;
+        s.bottom[static_cast<size_t>(c)] = bottom;
+        s.next[static_cast<size_t>(c)] = -1;
+        if (size == 0) continue;
+        s.above += size - run;
+        if (Unfinished(size, run, capacity_))
+            ++s.unfinished;
+        else
+            ++s.clear;
+        s.next[static_cast<size_t>(c)] = s.head[bottom];
+        s.head[bottom] = c;
+    }
+    int runs[256];
+    for (size_t t = 1; t < s.head.size(); ++t) {
+        int count = 0;
+        for (int c = s.head[t]; c >= 0 && count < 256; c = s.next[static_cast<size_t>(c)])
+            runs[count++] = s.run[static_cast<size_t>(c)];
+        s.lostOf[t] = LostOf(runs, count, keep_[t - 1]);
+        s.lost += s.lostOf[t];
+    }
 }
 
 PackedBoard::Estimate PackedBoard::Evaluate(const uint64_t* state) const {
+    Summary s;
+    Summarize(state, s);
+    return {s.above + s.lost, s.unfinished == 0, s.clear};
+}
+
+PackedBoard::Estimate PackedBoard::EstimateChild(const Summary& s, int from, int to,
+                                                 uint8_t piece) const {
+    const size_t f = static_cast<size_t>(from), t = static_cast<size_t>(to);
+    const int sizeF = s.size[f], runF = s.run[f], sizeT = s.size[t], runT = s.run[t];
+    const uint8_t typeF = s.bottom[f];
+    const int sizeF2 = sizeF - 1, runF2 = std::min(runF, sizeF2);
+    const int sizeT2 = sizeT + 1;
+    const uint8_t typeT2 = sizeT ? s.bottom[t] : piece;
+    const int runT2 = sizeT == 0 ? 1 : (runT == sizeT && piece == typeT2) ? runT + 1 : runT;
+
     Estimate e;
-    e.solved = true;
-    // (dense type, bottom run length) of every non-empty container.
-    struct Run {
-        uint8_t type;
-        uint8_t length;
+    const int above =
+        s.above - (sizeF - runF) - (sizeT - runT) + (sizeF2 - runF2) + (sizeT2 - runT2);
+    const int unfinished =
+        s.unfinished - Unfinished(sizeF, runF, capacity_) - Unfinished(sizeT, runT, capacity_) +
+        Unfinished(sizeF2, runF2, capacity_) + Unfinished(sizeT2, runT2, capacity_);
+    int lost = s.lost;
+    // Only the groups whose runs changed: the source's type and the target's.
+    auto regroup = [&](uint8_t type) {
+        int runs[256];
+        int count = 0;
+        for (int c = s.head[type]; c >= 0 && count < 254; c = s.next[static_cast<size_t>(c)])
+            if (c != from && c != to) runs[count++] = s.run[static_cast<size_t>(c)];
+        if (typeF == type && sizeF2 > 0) runs[count++] = runF2;
+        if (typeT2 == type) runs[count++] = runT2;
+        lost += LostOf(runs, count, keep_[static_cast<size_t>(type) - 1]) - s.lostOf[type];
     };
-    Run runs[256];
-    int runCount = 0;
-    int above = 0;
-    for (int k = 0; k < containers_; ++k) {
-        const uint64_t* c = state + static_cast<size_t>(k) * static_cast<size_t>(words_);
-        const int size = Size(c);
-        if (size == 0) continue;
-        const uint8_t bottom = At(c, 0);
-        int run = 1;
-        while (run < size && At(c, run) == bottom) ++run;
-        above += size - run;
-        if (run < size || size < capacity_)
-            e.solved = false;
-        else
-            ++e.clear;
-        if (runCount < 256) runs[runCount++] = {bottom, static_cast<uint8_t>(std::min(run, 255))};
-    }
-    int lost = 0;
-    std::sort(runs, runs + runCount, [](const Run& a, const Run& b) {
-        return a.type != b.type ? a.type < b.type : a.length < b.length;
-    });
-    for (int i = 0; i < runCount;) {
-        int j = i;
-        while (j < runCount && runs[j].type == runs[i].type) ++j;
-        const int keep = keep_[static_cast<size_t>(runs[i].type - 1)];
-        for (int m = i; m < j - keep; ++m) lost += runs[m].length;
-        i = j;
-    }
+    const bool fromChanged = runF2 != runF;
+    const bool toChanged = sizeT == 0 || runT2 != runT;
+    if (fromChanged) regroup(typeF);
+    if (toChanged && !(fromChanged && typeT2 == typeF)) regroup(typeT2);
     e.lowerBound = above + lost;
+    e.solved = unfinished == 0;
+    auto clear = [this](int size, int run) {
+        return size > 0 && !Unfinished(size, run, capacity_);
+    };
+    e.clear = s.clear - clear(sizeF, runF) - clear(sizeT, runT) + clear(sizeF2, runF2) +
+              clear(sizeT2, runT2);
     return e;
 }
 

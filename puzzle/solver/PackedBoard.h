@@ -59,6 +59,9 @@ public:
     void Canonicalize(uint64_t* state) const;
     /// Container block order used by Canonicalize (any fixed total order will do).
     int Compare(const uint64_t* a, const uint64_t* b) const;
+    /// Hash of one container block. A state's hash is the sum over its containers, so it does
+    /// not depend on their order and a move changes it by two blocks' worth (see ChildHash).
+    uint64_t BlockHash(const uint64_t* block) const;
     uint64_t Hash(const uint64_t* state) const;
 
     struct Estimate {
@@ -66,13 +69,30 @@ public:
         bool solved = false;  ///< every container empty or clear
         int clear = 0;        ///< containers clear now
     };
+
+    /// What the lower bound reads of one board, per container and per type, kept so that the
+    /// estimate of each child costs a few steps instead of a pass over the board.
+    struct Summary {
+        std::vector<int> size,
+            run;  ///< per container; run: pieces of the bottom type from the bottom up
+        std::vector<uint8_t> bottom;  ///< dense type of the bottom piece, 0 when empty
+        std::vector<int> next;    ///< the next container with the same bottom type, -1 at the end
+        std::vector<int> head;    ///< first container of each dense type t (index t), -1 if none
+        std::vector<int> lostOf;  ///< the "lost" term of each dense type (index t)
+        int above = 0, lost = 0, unfinished = 0, clear = 0;
+    };
+    void Summarize(const uint64_t* state, Summary& s) const;
+
     /// An admissible lower bound on the moves left, with the goal test. Every piece above the
     /// bottom run of its container must move at least once (the container can only end clear
     /// or empty); and type t ends in at most count_t / capacity containers, so of the
-    /// containers whose bottom run is t all but that many lose their whole run, the shortest
-    /// runs at the least. The two sets of pieces are disjoint, so the sum stays a lower bound;
-    /// one move moves one piece, so it falls by at most one per move (consistent).
+    /// containers whose bottom run is t all but that many lose their whole run ("lost"), the
+    /// shortest runs at the least. The two sets of pieces are disjoint, so the sum stays a
+    /// lower bound; one move moves one piece, so it falls by at most one per move (consistent).
     Estimate Evaluate(const uint64_t* state) const;
+    /// Evaluate of the board that moving the top of container `from` onto `to` makes, from the
+    /// summary of the board before the move (indices in that board's order).
+    Estimate EstimateChild(const Summary& s, int from, int to, uint8_t piece) const;
 
     /// True when the counts alone rule a solution out: with no container over capacity every
     /// finished container holds exactly `capacity` pieces, so each type's count must be a

@@ -6,9 +6,11 @@
 //  - fast (default): the heuristic weighs `weight` times the moves made, so the search dives
 //    towards the goal; the solution is short but not proven shortest (it is marked optimal
 //    only when its length meets the lower bound of the start board).
-//  - optimal: the fast search first gives an upper bound, then a plain A* (weight 1, consistent
-//    bound) proves the minimum; if the budget ends first the best solution found so far comes
-//    back, marked not optimal.
+//  - optimal: the fast search first gives a solution; searches of falling weight (2, 1.5, 1.25),
+//    each pruned by the best length so far, shorten it; then a plain A* (weight 1, consistent
+//    bound) proves the minimum. If a budget ends first the best solution found so far comes
+//    back, marked not optimal (on the 14-jar board the refining searches alone bring a first
+//    answer of ~52 moves down to ~46).
 // With a customer order the i-th container the solution finishes holds the i-th type id of the
 // order (as the queue wants them); an entry whose type has no unfinished piece left can no
 // longer be served and takes whatever is finished next, as the queue would.
