@@ -6,6 +6,10 @@
 namespace {
 // A day at 60 frames per second is plenty for a headless run.
 constexpr long kMaxFrames = 60L * 60 * 60 * 24;
+// An hour is far more than any board needs; capacities and ids as the solver can hold them.
+constexpr unsigned long long kMaxBudgetMs = 60ULL * 60 * 1000;
+constexpr unsigned long long kMaxCapacity = 1000;
+constexpr unsigned long long kMaxTypeId = 2147483647ULL;
 
 bool ParseWhole(const std::string& v, unsigned long long max, unsigned long long& out) {
     if (v.empty() || v[0] == '-' || v[0] == '+') return false;
@@ -23,10 +27,14 @@ const char* CommandLineUsage() {
            "       sortpuzzle --screenshot FILE.png [--frames N] [--size WxH] [--scene NAME] "
            "[--seed N] [--deal ...] [--input FILE] [--report FILE]\n"
            "       sortpuzzle --headless --scene NAME [--seed N] [--deal \"1,1,1,2;3,3;;...\"] "
-           "[--input FILE] [--frames N] [--report FILE] [--content DIR]";
+           "[--input FILE] [--frames N] [--report FILE] [--content DIR]\n"
+           "       sortpuzzle --solve --deal \"1,2;2,1;;\" [--order 3,1,2,...] [--optimal] "
+           "[--budget-ms N] "
+           "[--capacity N] [--scene NAME]";
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
     CommandLine cl;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -84,16 +92,75 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!(v = value("a number of frames"))) return std::nullopt;
             unsigned long long n = 0;
             if (!ParseWhole(*v, kMaxFrames, n)) {
-                error = "--frames wants a whole number from 0 to " + std::to_string(kMaxFrames) + ", not \"" + *v + "\"";
+                error = "--frames wants a whole number from 0 to " + std::to_string(kMaxFrames) +
+                        ", not \"" + *v + "\"";
                 return std::nullopt;
             }
             cl.frames = static_cast<int>(n);
+        } else if (a == "--solve") {
+            cl.solve = true;
+        } else if (a == "--optimal") {
+            cl.optimal = true;
+        } else if (a == "--order") {
+            if (!(v = value("type ids such as 3,1,2"))) return std::nullopt;
+            cl.order.clear();
+            size_t start = 0;
+            while (true) {
+                const size_t comma = v->find(',', start);
+                unsigned long long id = 0;
+                if (!ParseWhole(v->substr(start, comma == std::string::npos ? std::string::npos
+                                                                            : comma - start),
+                                kMaxTypeId, id) ||
+                    id == 0) {
+                    error = "--order wants type ids from 1 separated by commas, not \"" + *v + "\"";
+                    return std::nullopt;
+                }
+                cl.order.push_back(static_cast<int>(id));
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        } else if (a == "--budget-ms") {
+            if (!(v = value("a number of milliseconds"))) return std::nullopt;
+            unsigned long long n = 0;
+            if (!ParseWhole(*v, kMaxBudgetMs, n) || n == 0) {
+                error = "--budget-ms wants a whole number from 1 to " +
+                        std::to_string(kMaxBudgetMs) + ", not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            cl.budgetMs = static_cast<int>(n);
+        } else if (a == "--capacity") {
+            if (!(v = value("a number of pieces"))) return std::nullopt;
+            unsigned long long n = 0;
+            if (!ParseWhole(*v, kMaxCapacity, n) || n == 0) {
+                error = "--capacity wants a whole number from 1 to " +
+                        std::to_string(kMaxCapacity) + ", not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            cl.capacity = static_cast<int>(n);
         } else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
         }
     }
     if (cl.help) return cl;
+    const bool solveOnly = !cl.order.empty() || cl.optimal || cl.budgetMs || cl.capacity;
+    if (!cl.solve && solveOnly) {
+        error = "--order, --optimal, --budget-ms and --capacity go with --solve";
+        return std::nullopt;
+    }
+    if (cl.solve) {
+        if (cl.headless || !cl.screenshot.empty() || !cl.inputFile.empty() || cl.frames ||
+            !cl.reportFile.empty()) {
+            error =
+                "--solve prints its answer: leave out --headless, --screenshot, --input, --frames "
+                "and --report";
+            return std::nullopt;
+        }
+        if (!cl.deal) {
+            error = "--solve needs --deal";
+            return std::nullopt;
+        }
+    }
     if (cl.headless && !cl.screenshot.empty()) {
         error = "--screenshot draws with the window backend: leave out --headless";
         return std::nullopt;

@@ -5,8 +5,12 @@
 //              [--deal ...] [--input FILE] [--report FILE]       renders frame N to a PNG
 //   sortpuzzle --headless --scene NAME [--seed N] [--deal "1,1,1,2;3,3;;..."]
 //              [--input FILE] [--frames N] [--report FILE] [--content DIR]
+//   sortpuzzle --solve --deal "1,2;2,1;;" [--order 3,1,2,...] [--optimal] [--budget-ms N]
+//              [--capacity N] [--scene NAME] [--content DIR]
+//                                  prints the solver's answer as one line of JSON
 // --content overrides the SP_CONTENT_DIR setting for where content/ is. Without --headless
-// the scene defaults to "Ingame" and the size to 540x960.
+// the scene defaults to "Ingame" and the size to 540x960. --solve reads the capacity from the
+// scene's tuning unless --capacity gives it.
 
 #include <cstdint>
 #include <optional>
@@ -16,15 +20,20 @@
 struct CommandLine {
     bool headless = false;
     std::string scene;
-    std::optional<int> frames;       ///< unset: last input event + 10 simulated seconds
-    std::optional<uint64_t> seed;    ///< unset: the World's default seed
-    std::optional<std::string> deal; ///< set: replaces the containers' start ids, no random deal
-    std::string inputFile;           ///< frame-stamped input events (JSON list)
-    std::string reportFile;          ///< where the JSON report goes
-    std::string contentDir;          ///< empty: SP_CONTENT_DIR, else ./content
-    std::string screenshot;          ///< set: render the last frame to this PNG and exit
-    int width = 540, height = 960;   ///< window / screenshot size in pixels
+    std::optional<int> frames;        ///< unset: last input event + 10 simulated seconds
+    std::optional<uint64_t> seed;     ///< unset: the World's default seed
+    std::optional<std::string> deal;  ///< set: replaces the containers' start ids, no random deal
+    std::string inputFile;            ///< frame-stamped input events (JSON list)
+    std::string reportFile;           ///< where the JSON report goes
+    std::string contentDir;           ///< empty: SP_CONTENT_DIR, else ./content
+    std::string screenshot;           ///< set: render the last frame to this PNG and exit
+    int width = 540, height = 960;    ///< window / screenshot size in pixels
     bool help = false;
+    bool solve = false;           ///< --solve: answer the --deal board with the solver
+    std::vector<int> order;       ///< --order: type ids in the order customers want them
+    bool optimal = false;         ///< --optimal: prove the minimum number of moves
+    std::optional<int> budgetMs;  ///< --budget-ms: the solver's time budget
+    std::optional<int> capacity;  ///< --capacity: overrides the scene's capacity
 };
 
 /// Usage text.
@@ -32,4 +41,5 @@ const char* CommandLineUsage();
 
 /// Parses the arguments after the program name; on a bad command line returns nullopt and
 /// sets `error` to one line saying what is wrong.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);

@@ -10,6 +10,9 @@ namespace Brisk::SortPuzzle {
 
 PackedBoard::PackedBoard(const BoardState& board)
     : containers_(board.ContainerCount()), capacity_(board.Capacity()) {
+    if (containers_ > kMaxContainers)
+        throw std::invalid_argument("the solver takes at most " + std::to_string(kMaxContainers) +
+                                    " containers, the board has " + std::to_string(containers_));
     size_t widest = static_cast<size_t>(std::max(capacity_, 1));
     for (const auto& s : board.Stacks()) {
         widest = std::max(widest, s.size());

@@ -18,9 +18,12 @@ class PackedBoard {
 public:
     /// Largest number of distinct type ids a board may hold (one byte per piece).
     static constexpr int kMaxTypes = 255;
+    /// Largest number of containers (a move keeps its two indices in one byte each).
+    static constexpr int kMaxContainers = 255;
 
     /// Lays out `board` (its lifted piece, if any, must already be back in a container).
-    /// Throws std::invalid_argument for more than kMaxTypes distinct type ids.
+    /// Throws std::invalid_argument for more than kMaxTypes distinct type ids or more than
+    /// kMaxContainers containers.
     explicit PackedBoard(const BoardState& board);
 
     int Containers() const { return containers_; }

@@ -71,7 +71,7 @@ struct SolveResult {
 class Solver {
 public:
     /// Takes a copy of `board`. Throws std::invalid_argument for a board the solver cannot
-    /// hold (more than 255 distinct type ids).
+    /// hold (more than 255 distinct type ids or 255 containers).
     explicit Solver(const BoardState& board, SolveOptions options = {});
     ~Solver();
     Solver(const Solver&) = delete;

@@ -367,10 +367,11 @@ TEST(Solver, ANodeLimitEndsTheSearchLikeABudget) {
     EXPECT_EQ(Solve(RandomDeal(12, 4, 1, 3), o).status, SolveStatus::OutOfBudget);
 }
 
-TEST(Solver, MoreTypeIdsThanItCanHoldIsAClearError) {
+TEST(Solver, MoreTypeIdsOrContainersThanItCanHoldIsAClearError) {
     Stacks stacks;
     for (int t = 1; t <= 300; ++t) stacks.push_back({t});
     EXPECT_THROW(Solver(BoardState(1, stacks)), std::invalid_argument);
+    EXPECT_THROW(Solver(BoardState(4, Stacks(300))), std::invalid_argument) << "too many containers";
 }
 
 TEST(RandomDeal, TheSameSeedGivesTheSameBoard) {
