@@ -9,8 +9,11 @@
 //   Optimal6    6 types x 4 with 2 spare jars, proven minimum: worst < 1 s
 //   Ordered     the Ingame board with a customer order (a fixed shuffle of the 12 types),
 //               to set beside Ingame: the cost of respecting an order
-// The breadth-first baseline of each case runs on its first deals only, capped in boards, so
-// the program ends in reasonable time; a capped search reports the time it took to give up.
+//   Small       4 types x 3 with 1 spare jar, proven minimum: a board breadth-first search
+//               finishes, for a ratio of two finished searches
+// The breadth-first baseline runs on the first deals of each case, capped in boards so the
+// program ends in reasonable time and memory: on the big boards it never finishes, and it
+// reports the time it took to give up (bfs_finished 0).
 
 #include <benchmark/benchmark.h>
 
@@ -40,9 +43,15 @@ const Case kIngame{12, 4, 2, false, false, 200, 2, 20};
 const Case kOneSpare{12, 4, 1, false, false, 200, 10, 100};
 const Case kOptimal6{6, 4, 2, true, false, 50, 0, 1000};
 const Case kOrdered{12, 4, 2, false, true, 200, 0, 0};
+const Case kSmall{4, 3, 1, true, false, 20, 0, 0};
 
-constexpr int kBfsDeals = 5;
-constexpr size_t kBfsBoards = 1'500'000;
+/// Deals and boards for breadth-first search: a few capped runs on the big boards.
+struct BfsPlan {
+    int deals;
+    size_t maxBoards;
+};
+constexpr BfsPlan kBfsBig{2, 200'000};
+constexpr BfsPlan kBfsSmall{20, 2'000'000};
 
 double NowMs() {
     using namespace std::chrono;
@@ -105,18 +114,18 @@ void RunSolver(benchmark::State& state, const Case& c) {
 
 /// The same first deals through plain breadth-first search, with the solver's time on them
 /// for the ratio.
-void RunBreadthFirst(benchmark::State& state, const Case& c) {
+void RunBreadthFirst(benchmark::State& state, const Case& c, BfsPlan plan) {
     std::vector<double> bfsMs, solverMs;
     double finished = 0, bfsLength = 0, solverLength = 0;
     for (auto _ : state) {
         bfsMs.clear();
         solverMs.clear();
         finished = bfsLength = solverLength = 0;
-        for (int s = 1; s <= kBfsDeals; ++s) {
+        for (int s = 1; s <= plan.deals; ++s) {
             const BoardState board =
                 RandomDeal(c.types, c.perType, c.spares, static_cast<uint64_t>(s));
             double t0 = NowMs();
-            const BreadthFirstResult b = BreadthFirstSolve(board, kBfsBoards);
+            const BreadthFirstResult b = BreadthFirstSolve(board, plan.maxBoards);
             bfsMs.push_back(NowMs() - t0);
             finished += b.finished;
             bfsLength += static_cast<double>(b.moves.size());
@@ -128,15 +137,15 @@ void RunBreadthFirst(benchmark::State& state, const Case& c) {
             solverLength += static_cast<double>(r.moves.size());
         }
     }
-    state.counters["deals"] = kBfsDeals;
+    state.counters["deals"] = plan.deals;
     state.counters["bfs_finished"] = finished;
     state.counters["bfs_median_ms"] = Median(bfsMs);
     state.counters["bfs_worst_ms"] = *std::max_element(bfsMs.begin(), bfsMs.end());
     state.counters["solver_median_ms"] = Median(solverMs);
     state.counters["bfs_over_solver"] = Median(bfsMs) / std::max(Median(solverMs), 1e-6);
-    if (finished == kBfsDeals) {
-        state.counters["bfs_mean_length"] = bfsLength / kBfsDeals;
-        state.counters["solver_mean_length"] = solverLength / kBfsDeals;
+    if (finished == plan.deals) {
+        state.counters["bfs_mean_length"] = bfsLength / plan.deals;
+        state.counters["solver_mean_length"] = solverLength / plan.deals;
     }
 }
 
@@ -152,14 +161,20 @@ void BM_Solver_Optimal6(benchmark::State& s) {
 void BM_Solver_Ordered(benchmark::State& s) {
     RunSolver(s, kOrdered);
 }
+void BM_Solver_Small(benchmark::State& s) {
+    RunSolver(s, kSmall);
+}
+void BM_BreadthFirst_Small(benchmark::State& s) {
+    RunBreadthFirst(s, kSmall, kBfsSmall);
+}
 void BM_BreadthFirst_Ingame(benchmark::State& s) {
-    RunBreadthFirst(s, kIngame);
+    RunBreadthFirst(s, kIngame, kBfsBig);
 }
 void BM_BreadthFirst_OneSpare(benchmark::State& s) {
-    RunBreadthFirst(s, kOneSpare);
+    RunBreadthFirst(s, kOneSpare, kBfsBig);
 }
 void BM_BreadthFirst_Optimal6(benchmark::State& s) {
-    RunBreadthFirst(s, kOptimal6);
+    RunBreadthFirst(s, kOptimal6, kBfsBig);
 }
 
 }  // namespace
@@ -168,8 +183,10 @@ BENCHMARK(BM_Solver_Ingame)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Solver_OneSpare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Solver_Optimal6)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Solver_Ordered)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Solver_Small)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BreadthFirst_Ingame)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BreadthFirst_OneSpare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BreadthFirst_Optimal6)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BreadthFirst_Small)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
