@@ -15,7 +15,7 @@ namespace eng {
 /// Keys the engine knows by name. Letters are their upper-case character codes.
 enum class Key : int {
     None = 0,
-    A = 'A', M = 'M', O = 'O', R = 'R', S = 'S',
+    A = 'A', H = 'H', M = 'M', O = 'O', R = 'R', S = 'S', U = 'U',
     Space = ' ',
     Escape = 27,
 };

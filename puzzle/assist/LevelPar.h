@@ -1,0 +1,56 @@
+#pragma once
+// The par of the level: the fewest moves the solver finds for the board as dealt, proven
+// minimal where the search can prove it within its budget, else the best found (and marked
+// so). The search runs a slice of expansions per frame from the first frame, so it never
+// stalls one; on the 14-jar board it usually ends within a few seconds of play.
+// The par ignores customer orders: it is the board's own minimum.
+
+#include <memory>
+#include <optional>
+
+#include "platform/scene/Component.h"
+#include "platform/serialize/ComponentRegistry.h"
+#include "puzzle/rules/BoardState.h"
+
+namespace Brisk::SortPuzzle {
+
+class InGamePresenter;
+class Solver;
+
+class LevelPar : public eng::Component {
+public:
+    LevelPar();
+    ~LevelPar() override;
+
+    /// Takes the dealt board once the presenter has set the level up (its start step runs
+    /// first in the frame when the presenter comes first in the scene), then searches a slice
+    /// per frame.
+    void Start() override;
+    void Update() override;
+
+    /// The par, once the search has ended with a solution; unset before and for a board
+    /// without one.
+    std::optional<int> Par() const { return par_; }
+    /// The par is proven minimal.
+    bool ParIsOptimal() const { return optimal_; }
+    /// The search has ended (with or without a par).
+    bool Done() const { return done_; }
+    /// The board the par is for (empty before the level is set up).
+    const BoardState& DealtBoard() const { return dealt_; }
+
+    static void DeclareFields(eng::FieldList<LevelPar>& f);
+
+private:
+    void TakeBoard();
+
+    eng::Handle<InGamePresenter> _inGamePresenter;  ///< unset: the World's
+    int _expansionsPerFrame = 300;  ///< a slice: about 2 ms a frame on the 14-jar board (release)
+    int _maxExpansions = 60000;     ///< the whole search; then the best found is the par
+    std::unique_ptr<Solver> solver_;
+    BoardState dealt_;
+    std::optional<int> par_;
+    bool optimal_ = false;
+    bool done_ = false;
+};
+
+}  // namespace Brisk::SortPuzzle
