@@ -30,8 +30,10 @@ std::string SolveReportJson(const SolveResult& r) {
     out += ", \"moves\": [";
     for (size_t i = 0; i < r.moves.size(); ++i) {
         if (i) out += ", ";
-        out += "[" + std::to_string(r.moves[i].from + 1) + ", " +
-               std::to_string(r.moves[i].to + 1) + "]";
+        // Piece by piece: g++ 12 at -O3 warns (falsely) on a chain of operator+ here.
+        char move[32];
+        std::snprintf(move, sizeof move, "[%d, %d]", r.moves[i].from + 1, r.moves[i].to + 1);
+        out += move;
     }
     char tail[160];
     std::snprintf(tail, sizeof tail,

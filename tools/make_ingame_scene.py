@@ -436,8 +436,8 @@ def add_score(clear):
     the Next button."""
     panel = clear["children"][0]
     panel["children"][1:1] = [
-        label("Score", "", 34, (0.35, 0.25, 0.2, 1), anchored=(0, 28), box=(460, 50)),
-        label("Stars", "", 64, HINT_GOLD, anchored=(0, -28), box=(460, 70))]
+        label("Score", "", 34, (0.35, 0.25, 0.2, 1), anchored=(0, 36), box=(460, 50)),
+        label("Stars", "", 60, HINT_GOLD, anchored=(0, -18), box=(460, 64))]
     panel["children"][1]["components"][1]["id"] = "clearScoreText"
     panel["children"][2]["components"][1]["id"] = "clearStarsText"
     clear["components"].append({"type": "ClearScore", "fields": {

@@ -59,9 +59,10 @@ private:
     eng::Handle<eng::SceneNode> _arrow;     ///< shown over the jar the piece goes to
     int _expansionsPerFrame = 300;  ///< a slice: about 2 ms a frame on the 14-jar board (release)
     int _maxExpansions = 30000;     ///< a search that needs more shows nothing
-    float _arrowHeight = 2.6f;      ///< above the jar's centre, world units
-    float _bobHeight = 0.15f;       ///< world units up and down
-    float _bobSeconds = 0.8f;       ///< one bob (and one pulse of the glow), game time
+    float _arrowHeight =
+        1.75f;                 ///< above the jar's centre, world units: the tip just over the mouth
+    float _bobHeight = 0.15f;  ///< world units up and down
+    float _bobSeconds = 0.8f;  ///< one bob (and one pulse of the glow), game time
 
     std::unique_ptr<Solver> solver_;
     BoardState board_;  ///< the board the running search plans for
