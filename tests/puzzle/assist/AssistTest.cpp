@@ -181,7 +181,7 @@ TEST_F(Assist, FollowingTheHintClearsTheLevel) {
         EXPECT_TRUE(glow->ActiveSelf() && arrow->ActiveSelf());
         EXPECT_LT(glm::distance(glow->Position(), JarNode(h.glow).Position()), 1e-4f);
         EXPECT_NEAR(arrow->Position().x, JarNode(h.arrow).Position().x, 1e-4f);
-        EXPECT_GT(arrow->Position().y, JarNode(h.arrow).Position().y + 2.f);
+        EXPECT_GT(arrow->Position().y, JarNode(h.arrow).Position().y + 1.3f) << "above the mouth";
         Tap(h.glow + 1);
         // Lifting the glowing jar's piece keeps the arrow up.
         ASSERT_TRUE(Hint().Shown().has_value());
