@@ -5,6 +5,7 @@
 //              [--deal ...] [--input FILE] [--report FILE]       renders frame N to a PNG
 //   sortpuzzle --headless --scene NAME [--seed N] [--deal "1,1,1,2;3,3;;..."]
 //              [--input FILE] [--frames N] [--report FILE] [--content DIR]
+//              [--autoplay [--autoplay-interval FRAMES]]   the level plays itself (AutoPlayer.h)
 //   sortpuzzle --solve --deal "1,2;2,1;;" [--order 3,1,2,...] [--optimal] [--budget-ms N]
 //              [--capacity N] [--scene NAME] [--content DIR]
 //                                  prints the solver's answer as one line of JSON
@@ -20,20 +21,23 @@
 struct CommandLine {
     bool headless = false;
     std::string scene;
-    std::optional<int> frames;        ///< unset: last input event + 10 simulated seconds
-    std::optional<uint64_t> seed;     ///< unset: the World's default seed
-    std::optional<std::string> deal;  ///< set: replaces the containers' start ids, no random deal
-    std::string inputFile;            ///< frame-stamped input events (JSON list)
-    std::string reportFile;           ///< where the JSON report goes
-    std::string contentDir;           ///< empty: SP_CONTENT_DIR, else ./content
-    std::string screenshot;           ///< set: render the last frame to this PNG and exit
-    int width = 540, height = 960;    ///< window / screenshot size in pixels
+    std::optional<int> frames;       ///< unset: last input event + 10 simulated seconds (with
+                                     ///< --autoplay: until the clear popup shows, + 0.5 s)
+    std::optional<uint64_t> seed;    ///< unset: the World's default seed
+    std::optional<std::string> deal; ///< set: replaces the containers' start ids, no random deal
+    std::string inputFile;           ///< frame-stamped input events (JSON list)
+    std::string reportFile;          ///< where the JSON report goes
+    std::string contentDir;          ///< empty: SP_CONTENT_DIR, else ./content
+    std::string screenshot;          ///< set: render the last frame to this PNG and exit
+    int width = 540, height = 960;   ///< window / screenshot size in pixels
     bool help = false;
-    bool solve = false;           ///< --solve: answer the --deal board with the solver
-    std::vector<int> order;       ///< --order: type ids in the order customers want them
-    bool optimal = false;         ///< --optimal: prove the minimum number of moves
-    std::optional<int> budgetMs;  ///< --budget-ms: the solver's time budget
-    std::optional<int> capacity;  ///< --capacity: overrides the scene's capacity
+    bool solve = false;              ///< --solve: answer the --deal board with the solver
+    std::vector<int> order;          ///< --order: type ids in the order customers want them
+    bool optimal = false;            ///< --optimal: prove the minimum number of moves
+    std::optional<int> budgetMs;     ///< --budget-ms: the solver's time budget
+    std::optional<int> capacity;     ///< --capacity: overrides the scene's capacity
+    bool autoplay = false;           ///< --autoplay: the harness plays the level with the solver
+    int autoplayInterval = 20;       ///< --autoplay-interval: frames between two of its taps
 };
 
 /// Usage text.
@@ -41,5 +45,4 @@ const char* CommandLineUsage();
 
 /// Parses the arguments after the program name; on a bad command line returns nullopt and
 /// sets `error` to one line saying what is wrong.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
-                                            std::string& error);
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);

@@ -5,6 +5,8 @@
 #include "platform/attribution/AttributionSdk.h"
 #include "platform/haptics/HapticsService.h"
 #include "puzzle/InGamePresenter.h"
+#include "puzzle/assist/LevelPar.h"
+#include "puzzle/assist/MoveHistory.h"
 
 using Brisk::SortPuzzle::InGamePresenter;
 
@@ -100,12 +102,24 @@ nlohmann::json PlayRecorder::Report() const {
             sdk["haptics"] = calls;
         }
 
+    // Moves as the level counts them (a drop onto another jar), and the par of the deal.
+    nlohmann::json moves = 0, par = nullptr;
+    bool parOptimal = false;
+    if (auto* history = world_.FindFirstObjectOfType<Brisk::SortPuzzle::MoveHistory>()) moves = history->Moves();
+    if (auto* levelPar = world_.FindFirstObjectOfType<Brisk::SortPuzzle::LevelPar>(); levelPar && levelPar->Par()) {
+        par = *levelPar->Par();
+        parOptimal = levelPar->ParIsOptimal();
+    }
+
     return {{"frame", world_.GetTime().frameCount},
             {"time", world_.GetTime().time},
             {"scene", world_.ActiveSceneName()},
             {"containers", containers},
             {"picking", picking},
             {"clearPopupVisible", popupVisible},
+            {"moves", moves},
+            {"par", par},
+            {"parOptimal", parOptimal},
             {"events", events},
             {"sdk", sdk}};
 }

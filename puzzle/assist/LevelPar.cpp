@@ -25,7 +25,7 @@ void LevelPar::TakeBoard() {
     dealt_ = presenter->RulesBoard();
     SolveOptions options;
     options.optimal = true;
-    options.maxExpansions = static_cast<uint64_t>(std::max(_maxExpansions, 1));
+    options.maxExpansions = static_cast<uint64_t>(MaxExpansions());
     solver_ = std::make_unique<Solver>(dealt_, options);
 }
 
@@ -37,6 +37,7 @@ void LevelPar::Update() {
     const SolveResult& r = solver_->Result();
     if (r.status == SolveStatus::Solved) {
         par_ = static_cast<int>(r.moves.size());
+        moves_ = r.moves;
         optimal_ = r.optimal;
     }
     done_ = true;

@@ -5,8 +5,10 @@
 // stalls one; on the 14-jar board it usually ends within a few seconds of play.
 // The par ignores customer orders: it is the board's own minimum.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/serialize/ComponentRegistry.h"
@@ -33,10 +35,14 @@ public:
     std::optional<int> Par() const { return par_; }
     /// The par is proven minimal.
     bool ParIsOptimal() const { return optimal_; }
+    /// The par's moves from the dealt board (empty without a par).
+    const std::vector<Move>& ParMoves() const { return moves_; }
     /// The search has ended (with or without a par).
     bool Done() const { return done_; }
     /// The board the par is for (empty before the level is set up).
     const BoardState& DealtBoard() const { return dealt_; }
+    /// The search's whole budget, in expansions.
+    int MaxExpansions() const { return std::max(_maxExpansions, 1); }
 
     static void DeclareFields(eng::FieldList<LevelPar>& f);
 
@@ -45,10 +51,12 @@ private:
 
     eng::Handle<InGamePresenter> _inGamePresenter;  ///< unset: the World's
     int _expansionsPerFrame = 300;  ///< a slice: about 2 ms a frame on the 14-jar board (release)
-    int _maxExpansions = 60000;     ///< the whole search; then the best found is the par
+    int _maxExpansions =
+        20000;  ///< the whole search (about 0.1 s in all, release); then the best found is the par
     std::unique_ptr<Solver> solver_;
     BoardState dealt_;
     std::optional<int> par_;
+    std::vector<Move> moves_;
     bool optimal_ = false;
     bool done_ = false;
 };
