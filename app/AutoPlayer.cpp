@@ -18,7 +18,7 @@ bool AutoPlayer::Plan(const BoardState& board) {
     options.optimal = true;
     const LevelPar* par = session_.World().FindFirstObjectOfType<LevelPar>();
     options.maxExpansions =
-        static_cast<uint64_t>(par ? par->MaxExpansions() : LevelPar().MaxExpansions());
+        static_cast<uint64_t>(par ? par->MaxExpansions() : LevelPar::kDefaultMaxExpansions);
     SolveResult r = Solve(board, options);
     if (r.status == SolveStatus::Unsolvable && !options.order.empty()) {  // the order cannot be met
         options.order.clear();

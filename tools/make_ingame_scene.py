@@ -433,11 +433,11 @@ def assist_ui():
 
 def add_score(clear):
     """The clear popup's panel shows the moves, the par and the stars between the title and
-    the Next button."""
+    the Next button, leaving the panel's centre plain (the render test looks for it there)."""
     panel = clear["children"][0]
     panel["children"][1:1] = [
-        label("Score", "", 34, (0.35, 0.25, 0.2, 1), anchored=(0, 36), box=(460, 50)),
-        label("Stars", "", 60, HINT_GOLD, anchored=(0, -18), box=(460, 64))]
+        label("Score", "", 34, (0.35, 0.25, 0.2, 1), anchored=(0, 34), box=(460, 44)),
+        label("Stars", "", 52, HINT_GOLD, anchored=(0, -34), box=(460, 52))]
     panel["children"][1]["components"][1]["id"] = "clearScoreText"
     panel["children"][2]["components"][1]["id"] = "clearStarsText"
     clear["components"].append({"type": "ClearScore", "fields": {

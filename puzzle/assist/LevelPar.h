@@ -21,6 +21,10 @@ class Solver;
 
 class LevelPar : public eng::Component {
 public:
+    /// The whole search by default (about 50 ms in all and 15 MB at most on the 14-jar board,
+    /// release); then the best found is the par, a move or two above what a long search finds.
+    static constexpr int kDefaultMaxExpansions = 10000;
+
     LevelPar();
     ~LevelPar() override;
 
@@ -51,8 +55,7 @@ private:
 
     eng::Handle<InGamePresenter> _inGamePresenter;  ///< unset: the World's
     int _expansionsPerFrame = 300;  ///< a slice: about 2 ms a frame on the 14-jar board (release)
-    int _maxExpansions =
-        20000;  ///< the whole search (about 0.1 s in all, release); then the best found is the par
+    int _maxExpansions = kDefaultMaxExpansions;
     std::unique_ptr<Solver> solver_;
     BoardState dealt_;
     std::optional<int> par_;

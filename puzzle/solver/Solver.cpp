@@ -66,7 +66,7 @@ public:
             MarkGoal(n);
         else
             open_.Push(Priority(0, e.lowerBound),
-                       {n, 0, 0, 0, static_cast<uint16_t>(e.lowerBound), 0, true});
+                       {n, 0, 0, 0, static_cast<uint16_t>(e.lowerBound), true});
     }
 
     /// Expands one board; false when there was none to expand (the outcome says why).
@@ -87,9 +87,10 @@ public:
                 // The same board may wait more than once (reached by several paths); the first
                 // one out has the lowest g for its estimate and wins.
                 if (!Materialize(e.parent, e.from, e.to)) continue;
-                const uint32_t seen = Find(e.hash, [this] { return child_.data(); });
+                const uint64_t hash = pb_.Hash(child_.data());
+                const uint32_t seen = Find(hash, [this] { return child_.data(); });
                 if (seen != kNoNode) continue;
-                n = Store(child_.data(), e.hash, e.parent, e.g, e.from, e.to, e.h);
+                n = Store(child_.data(), hash, e.parent, e.g, e.from, e.to, e.h);
             }
             Expand(n);
             return true;
@@ -126,8 +127,7 @@ private:
         uint32_t parent;
         uint8_t from, to;
         uint16_t g, h;
-        uint64_t hash;
-        bool isRoot;
+        bool isRoot;  // 12 bytes in all: the open list holds many
     };
 
     /// Open children by priority: one bucket per priority value (priorities are small whole
@@ -394,7 +394,7 @@ private:
                                                            : 0)),
                            {n, static_cast<uint8_t>(from), static_cast<uint8_t>(to),
                             static_cast<uint16_t>(g),
-                            static_cast<uint16_t>(std::min(e.lowerBound, 0xffff)), hash, false});
+                            static_cast<uint16_t>(std::min(e.lowerBound, 0xffff)), false});
             }
         }
     }
