@@ -59,7 +59,10 @@ void HintControl::StartSearch(bool withOrder) {
     SolveOptions options;
     if (withOrder) options.order = PendingOrdersIn(GetWorld());
     ordered_ = !options.order.empty();
-    options.maxExpansions = static_cast<uint64_t>(std::max(_maxExpansions, 1));
+    // An order gets 20 slices (a third of a second), so the fallback still shows in time.
+    const int budget =
+        ordered_ ? std::min(_maxExpansions, 20 * std::max(_expansionsPerFrame, 1)) : _maxExpansions;
+    options.maxExpansions = static_cast<uint64_t>(std::max(budget, 1));
     solver_ = std::make_unique<Solver>(board_, options);
 }
 
@@ -75,8 +78,9 @@ void HintControl::Update() {
             solver_.reset();
             if (r.status == SolveStatus::Solved && !r.moves.empty())
                 Show(r.moves);
-            else if (r.status == SolveStatus::Unsolvable && ordered_)
-                StartSearch(false);  // the order cannot be met: the board's own next move
+            else if (r.status != SolveStatus::Solved && ordered_)
+                StartSearch(
+                    false);  // the order cannot be met (or not soon): the board's own next move
         }
     }
     PlaceMarkers();

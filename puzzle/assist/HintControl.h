@@ -1,12 +1,13 @@
 #pragma once
 // Hint: the H key (and the on-screen button that presses it) asks the solver for the next move
 // from the board as it is now, respecting the order on show when customers exist (see
-// OrderSource.h; an order that cannot be met falls back to none). The search runs a slice of
-// expansions per frame, so it never stalls a frame; on the 14-jar board it ends within a few
-// frames. Then the jar to tap glows (a pulsing sleeve around it) and an arrow bobs over the jar
-// the piece should go to. A lifted piece: the arrow shows where it goes (its own jar when it
-// should be put back first). Lifting the glowing jar's piece keeps the arrow up; any other
-// change of the board takes the hint down (and restarts a search still running).
+// OrderSource.h; an order that cannot be met, or not within 20 slices, falls back to none).
+// The search runs a slice of expansions per frame, so it never stalls a frame; on the 14-jar
+// board it ends within a few frames. Then the jar to tap glows (a pulsing sleeve around it) and
+// an arrow bobs over the jar the piece should go to. A lifted piece: the arrow shows where it
+// goes (its own jar when it should be put back first). Lifting the glowing jar's piece keeps
+// the arrow up; any other change of the board takes the hint down (and restarts a search
+// still running).
 
 #include <memory>
 #include <optional>

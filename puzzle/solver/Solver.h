@@ -9,8 +9,8 @@
 //  - optimal: the fast search first gives a solution; searches of falling weight (2, 1.5, 1.25),
 //    each pruned by the best length so far, shorten it; then a plain A* (weight 1, consistent
 //    bound) proves the minimum. If a budget ends first the best solution found so far comes
-//    back, marked not optimal (on the 14-jar board the refining searches alone bring a first
-//    answer of ~52 moves down to ~46).
+//    back, marked not optimal (on the 14-jar board, within 10 000 expansions the refining
+//    searches bring a first answer of ~52 moves down to ~47, within 60 000 to ~46).
 // With a customer order the i-th container the solution finishes holds the i-th type id of the
 // order (as the queue wants them); an entry whose type has no unfinished piece left can no
 // longer be served and takes whatever is finished next, as the queue would.

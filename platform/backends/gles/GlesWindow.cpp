@@ -35,6 +35,10 @@ int KeyCode(int glfwKey) {
             return 'O';
         case GLFW_KEY_M:
             return 'M';
+        case GLFW_KEY_H:
+            return 'H';
+        case GLFW_KEY_U:
+            return 'U';
         case GLFW_KEY_SPACE:
             return ' ';
         case GLFW_KEY_ESCAPE:
