@@ -76,7 +76,7 @@ void HintControl::Update() {
         if (solver_->Done()) {
             const SolveResult r = solver_->Result();
             solver_.reset();
-            if (r.status == SolveStatus::Solved && !r.moves.empty())
+            if (r.status == SolveStatus::Solved && (!r.moves.empty() || board_.IsLifting()))
                 Show(r.moves);
             else if (r.status != SolveStatus::Solved && ordered_)
                 StartSearch(
@@ -88,6 +88,11 @@ void HintControl::Update() {
 
 void HintControl::Show(const std::vector<Move>& moves) {
     Hint hint;
+    if (moves.empty()) {  // putting the lifted piece back finishes the board
+        shown_ = Hint{-1, board_.LiftedFrom()};
+        PlaceMarkers();
+        return;
+    }
     const Move first = moves.front();
     if (!board_.IsLifting()) {
         hint = {first.from, first.to};
