@@ -2,10 +2,17 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 // A day at 60 frames per second is plenty for a headless run.
 constexpr long kMaxFrames = 60L * 60 * 60 * 24;
+// An hour is far more than any board needs; capacities and ids as the solver can hold them.
+constexpr unsigned long long kMaxBudgetMs = 60ULL * 60 * 1000;
+constexpr unsigned long long kMaxCapacity = 1000;
+constexpr unsigned long long kMaxTypeId = 2147483647ULL;
+constexpr unsigned long long kMaxAutoplayInterval = 600;  // ten seconds between taps
 
 bool ParseWhole(const std::string& v, unsigned long long max, unsigned long long& out) {
     if (v.empty() || v[0] == '-' || v[0] == '+') return false;
@@ -31,6 +38,24 @@ bool SplitList(const std::string& v, std::vector<std::string>& out) {
         start = comma + 1;
     }
 }
+
+/// "3,1,2" -> {3, 1, 2}: type ids from 1.
+bool ParseIds(const std::string& v, std::vector<int>& out) {
+    out.clear();
+    size_t start = 0;
+    while (true) {
+        const size_t comma = v.find(',', start);
+        unsigned long long id = 0;
+        if (!ParseWhole(
+                v.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
+                kMaxTypeId, id) ||
+            id == 0)
+            return false;
+        out.push_back(static_cast<int>(id));
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
 }  // namespace
 
 const char* CommandLineUsage() {
@@ -38,7 +63,10 @@ const char* CommandLineUsage() {
            "       sortpuzzle --screenshot FILE.png [--frames N] [--size WxH] [--scene NAME] "
            "[--seed N] [--deal ...] [--input FILE] [--report FILE]\n"
            "       sortpuzzle --headless --scene NAME [--seed N] [--deal \"1,1,1,2;3,3;;...\"] "
-           "[--input FILE] [--frames N] [--report FILE] [--content DIR]\n"
+           "[--input FILE] [--frames N] [--report FILE] [--content DIR] [--autoplay "
+           "[--autoplay-interval N]]\n"
+           "       sortpuzzle --solve --deal \"1,2;2,1;;\" [--order 3,1,2,...] [--optimal] "
+           "[--budget-ms N] [--capacity N] [--scene NAME]\n"
            "       with --report also: --snapshot-frames 1,30,60 [--snapshot-nodes "
            "\"Cannon,Jar*,Piece*\"]\n"
            "--seed N replays a run's random deal; without it each launch (headless too) draws a\n"
@@ -48,6 +76,7 @@ const char* CommandLineUsage() {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
     CommandLine cl;
+    bool autoplayIntervalGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         // --deal's value may be empty or start with anything but "--".
@@ -130,12 +159,78 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = "--snapshot-nodes wants globs separated by commas, not \"" + *v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--autoplay-interval") {
+            if (!(v = value("a number of frames"))) return std::nullopt;
+            unsigned long long n = 0;
+            if (!ParseWhole(*v, kMaxAutoplayInterval, n) || n == 0) {
+                error = "--autoplay-interval wants a whole number of frames from 1 to " +
+                        std::to_string(kMaxAutoplayInterval) + ", not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            cl.autoplayInterval = static_cast<int>(n);
+            autoplayIntervalGiven = true;
+        } else if (a == "--solve") {
+            cl.solve = true;
+        } else if (a == "--optimal") {
+            cl.optimal = true;
+        } else if (a == "--order") {
+            if (!(v = value("type ids such as 3,1,2"))) return std::nullopt;
+            if (!ParseIds(*v, cl.order)) {
+                error = "--order wants type ids from 1 separated by commas, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--budget-ms") {
+            if (!(v = value("a number of milliseconds"))) return std::nullopt;
+            unsigned long long n = 0;
+            if (!ParseWhole(*v, kMaxBudgetMs, n) || n == 0) {
+                error = "--budget-ms wants a whole number from 1 to " +
+                        std::to_string(kMaxBudgetMs) + ", not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            cl.budgetMs = static_cast<int>(n);
+        } else if (a == "--capacity") {
+            if (!(v = value("a number of pieces"))) return std::nullopt;
+            unsigned long long n = 0;
+            if (!ParseWhole(*v, kMaxCapacity, n) || n == 0) {
+                error = "--capacity wants a whole number from 1 to " +
+                        std::to_string(kMaxCapacity) + ", not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            cl.capacity = static_cast<int>(n);
         } else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
         }
     }
     if (cl.help) return cl;
+    const bool solveOnly = !cl.order.empty() || cl.optimal || cl.budgetMs || cl.capacity;
+    if (!cl.solve && solveOnly) {
+        error = "--order, --optimal, --budget-ms and --capacity go with --solve";
+        return std::nullopt;
+    }
+    if (cl.solve) {
+        if (cl.headless || !cl.screenshot.empty() || !cl.inputFile.empty() || cl.frames ||
+            !cl.reportFile.empty()) {
+            error =
+                "--solve prints its answer: leave out --headless, --screenshot, --input, --frames "
+                "and --report";
+            return std::nullopt;
+        }
+        if (!cl.deal) {
+            error = "--solve needs --deal";
+            return std::nullopt;
+        }
+    }
+    if (autoplayIntervalGiven && !cl.autoplay) {
+        error = "--autoplay-interval goes with --autoplay";
+        return std::nullopt;
+    }
+    if (cl.autoplay && !cl.headless) {
+        error = "--autoplay plays in --headless runs";
+        return std::nullopt;
+    }
     if (cl.headless && !cl.screenshot.empty()) {
         error = "--screenshot draws with the window backend: leave out --headless";
         return std::nullopt;

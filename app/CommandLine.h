@@ -5,6 +5,10 @@
 //              [--deal ...] [--input FILE] [--report FILE]       renders frame N to a PNG
 //   sortpuzzle --headless --scene NAME [--seed N] [--deal "1,1,1,2;3,3;;..."]
 //              [--input FILE] [--frames N] [--report FILE] [--content DIR]
+//              [--autoplay [--autoplay-interval FRAMES]]   the level plays itself (AutoPlayer.h)
+//   sortpuzzle --solve --deal "1,2;2,1;;" [--order 3,1,2,...] [--optimal] [--budget-ms N]
+//              [--capacity N] [--scene NAME] [--content DIR]
+//                                  prints the solver's answer as one line of JSON
 // --content overrides the SP_CONTENT_DIR setting for where content/ is. Without --headless
 // the scene defaults to "Ingame" and the size to 540x960. Without --seed every launch, the
 // headless one too, draws its random seed from the system; the report's "seed" and a log
@@ -13,6 +17,7 @@
 // "Cannon,Jar*,Piece*"]: the report then holds the matching nodes at the end of each of those
 // frames (globs over node paths and names, app/NodeSnapshot.h; without --snapshot-nodes every
 // node).
+// --solve reads the capacity from the scene's tuning unless --capacity gives it.
 
 #include <cstdint>
 #include <optional>
@@ -33,6 +38,13 @@ struct CommandLine {
     std::vector<int64_t> snapshotFrames;     ///< frames (from 1) whose nodes the report records
     std::vector<std::string> snapshotNodes;  ///< globs of the recorded nodes; empty: every node
     bool help = false;
+    bool solve = false;           ///< --solve: answer the --deal board with the solver
+    std::vector<int> order;       ///< --order: type ids in the order customers want them
+    bool optimal = false;         ///< --optimal: prove the minimum number of moves
+    std::optional<int> budgetMs;  ///< --budget-ms: the solver's time budget
+    std::optional<int> capacity;  ///< --capacity: overrides the scene's capacity
+    bool autoplay = false;        ///< --autoplay: the harness plays the level with the solver
+    int autoplayInterval = 20;    ///< --autoplay-interval: frames between two of its taps
 };
 
 /// Usage text.

@@ -4,11 +4,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/AutoPlayer.h"
 #include "app/HeadlessSession.h"
+#include "framework/ZKPopupManager.h"
 
 namespace {
 
 constexpr int kTailFrames = 10 * 60;  // without --frames: 10 simulated seconds after the last event
+constexpr int kAutoplayTailFrames = 10 * 60;      // --autoplay: at most, after the level is cleared
+constexpr int kAfterPopupFrames = 30;             // --autoplay: after the clear popup shows
+constexpr int kMaxAutoplayFrames = 60 * 60 * 60;  // --autoplay gives up after an hour of play
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -16,6 +21,37 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+bool ClearPopupShows() {
+    ZKPopupManager* popups = ZKPopupManager::I();
+    ClearPopup* popup = popups ? popups->GetClearPopup().TryGet() : nullptr;
+    return popup && popup->Node().ActiveInHierarchy();
+}
+
+/// --autoplay: the autoplayer taps before each frame; without --frames the run ends half a
+/// second after the clear popup shows (at most 10 simulated seconds after the level is
+/// cleared), or when the autoplayer gives up. Returns the frames run.
+int PlayByItself(const CommandLine& cl, HeadlessSession& session,
+                 const std::vector<ScriptEvent>& script) {
+    AutoPlayer player(session, cl.autoplayInterval);
+    const int lastFrame = cl.frames ? *cl.frames : kMaxAutoplayFrames;
+    int64_t tailEnds = -1, popupFrame = -1;
+    const int64_t ran = session.Play(script, lastFrame, [&] {
+        player.BeforeFrame();
+        if (cl.frames) return true;
+        const int64_t frame = session.World().GetTime().frameCount;
+        if (player.Finished() && tailEnds < 0)
+            tailEnds = frame + (player.Cleared() ? kAutoplayTailFrames : 0);
+        if (tailEnds >= 0 && popupFrame < 0 && ClearPopupShows()) popupFrame = frame;
+        return tailEnds < 0 ||
+               (frame < tailEnds && (popupFrame < 0 || frame < popupFrame + kAfterPopupFrames));
+    });
+    if (!player.Failure().empty()) throw SessionError("--autoplay: " + player.Failure());
+    if (!player.Cleared() && !cl.frames)
+        throw SessionError("--autoplay: the level was not cleared within " +
+                           std::to_string(lastFrame) + " frames");
+    return static_cast<int>(ran);
 }
 
 }  // namespace
@@ -58,7 +94,11 @@ int RunHeadless(const CommandLine& cl) {
         session.Load(cl.scene);
         int frames =
             cl.frames ? *cl.frames : (script.empty() ? 0 : script.back().frame) + kTailFrames;
-        session.Play(script, frames);
+        if (cl.autoplay) {
+            frames = PlayByItself(cl, session, script);
+        } else {
+            session.Play(script, frames);
+        }
 
         WriteReport(cl, session);
         std::printf("ran %d frames of scene %s (%zu events)\n", frames, cl.scene.c_str(),

@@ -124,11 +124,18 @@ void HeadlessSession::Inject(const ScriptEvent& e) {
 }
 
 void HeadlessSession::Play(const std::vector<ScriptEvent>& script, int lastFrame) {
+    Play(script, lastFrame, nullptr);
+}
+
+int64_t HeadlessSession::Play(const std::vector<ScriptEvent>& script, int lastFrame,
+                              const std::function<bool()>& beforeFrame) {
     size_t next = 0;
     while (next < script.size() && script[next].frame <= world_->GetTime().frameCount)
         ++next;  // already past
     for (int64_t frame = world_->GetTime().frameCount + 1; frame <= lastFrame; ++frame) {
         for (; next < script.size() && script[next].frame == frame; ++next) Inject(script[next]);
+        if (beforeFrame && !beforeFrame()) break;
         Step();
     }
+    return world_->GetTime().frameCount;
 }

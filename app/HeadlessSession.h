@@ -4,6 +4,7 @@
 // The app's --headless mode and the scene-level tests both run through it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -49,6 +50,10 @@ public:
     /// Plays `script` from the current frame on: each event goes in before the frame that
     /// carries its number (World frame count + 1 is the next frame), then runs until `lastFrame`.
     void Play(const std::vector<ScriptEvent>& script, int lastFrame);
+    /// As Play, calling `beforeFrame` before each frame (after that frame's script events are
+    /// in); it returns false to stop before the frame. Returns the last frame run.
+    int64_t Play(const std::vector<ScriptEvent>& script, int lastFrame,
+                 const std::function<bool()>& beforeFrame);
 
     eng::World& World() { return *world_; }
     eng::headless::HeadlessDriver& Driver() { return driver_; }

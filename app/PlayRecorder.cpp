@@ -17,6 +17,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiService.h"
 #include "puzzle/InGamePresenter.h"
+#include "puzzle/assist/LevelPar.h"
+#include "puzzle/assist/MoveHistory.h"
 
 using Brisk::SortPuzzle::InGamePresenter;
 
@@ -214,6 +216,17 @@ nlohmann::json PlayRecorder::BoardReport() const {
         implementations[std::string(eng::AnalyticsSdkService::kInfo.name)] =
             analytics->Implementation();
 
+    // Moves as the level counts them (a drop onto another jar), and the par of the deal.
+    nlohmann::json moves = 0, par = nullptr;
+    bool parOptimal = false;
+    if (auto* history = world_.FindFirstObjectOfType<Brisk::SortPuzzle::MoveHistory>())
+        moves = history->Moves();
+    if (auto* levelPar = world_.FindFirstObjectOfType<Brisk::SortPuzzle::LevelPar>();
+        levelPar && levelPar->Par()) {
+        par = *levelPar->Par();
+        parOptimal = levelPar->ParIsOptimal();
+    }
+
     return {{"frame", world_.GetTime().frameCount},
             {"time", world_.GetTime().time},
             {"scene", world_.ActiveSceneName()},
@@ -221,6 +234,9 @@ nlohmann::json PlayRecorder::BoardReport() const {
             {"containers", containers},
             {"picking", picking},
             {"clearPopupVisible", popupVisible},
+            {"moves", moves},
+            {"par", par},
+            {"parOptimal", parOptimal},
             {"events", events},
             {"sdk", sdk},
             {"sdkImplementations", implementations},

@@ -1,8 +1,9 @@
 #pragma once
 // Watches a level while it plays headless and writes the QA report: what every tap did
 // (lift, drop, home), cleared containers, landings, the clear sequence and the popup, each
-// stamped with its frame and simulated time, and the board's state at the end. "seed" is the
-// World's random seed: `--seed` with it deals the same board again.
+// stamped with its frame and simulated time, the board's state at the end, the moves made and
+// the level's par (null until the par search has ended with one). "seed" is the World's
+// random seed: `--seed` with it deals the same board again.
 //
 // Report shape (containers numbered from 1 in board order, ids and pieces bottom to top):
 //   {"frame": 1234, "time": 20.57, "scene": "Ingame", "seed": 8214471908271,
@@ -10,6 +11,7 @@
 //                    "node": "Board/Jar1", "pieces": ["Piece1", ...],
 //                    "screen": [212.5, 530.25]}, ...],
 //    "picking": null | {"typeId": 2, "from": 1}, "clearPopupVisible": true,
+//    "moves": 12, "par": 45 | null, "parOptimal": true,
 //    "events": [{"frame": 20, "time": 0.333, "type": "lift", "container": 1}, ...],
 //    "sdk": {"attribution": [{"call": "GetClient", "frame": 1, "client": 1,
 //                             "key": "set (32 characters)", "outcome": "ok", "answerFrame": 1},

@@ -1,5 +1,6 @@
 // sortpuzzle: the game. Opens a window on the "Ingame" level; --screenshot renders one frame
-// to a PNG; --headless runs without any display (see app/CommandLine.h for the arguments).
+// to a PNG; --headless runs without any display; --solve answers a board with the solver (see
+// app/CommandLine.h for the arguments).
 // Any failure is one line on stderr and a non-zero exit.
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/SolveCommand.h"
 #include "app/WindowRun.h"
 #include "platform/storage/FilePrefsStorage.h"
 #include "platform/storage/PrefsStore.h"
@@ -37,5 +39,6 @@ int main(int argc, char** argv) {
 #else
     eng::PrefsStore::UseDefault(eng::FilePrefsStorage::ForApp(kAppName));
 #endif
+    if (cl->solve) return RunSolve(*cl);
     return cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
 }

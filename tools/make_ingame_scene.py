@@ -484,8 +484,9 @@ def ui():
     restart["components"][0]["fields"]["pivot"] = vec(1, 1)
     # Title and buttons stay inside the screen's safe area (notches, rounded corners); the
     # popups' dimming covers the whole screen.
+    add_score(clear)
     safe_area = {"name": "SafeArea", "components": [stretch(), {"type": "SafeAreaBounds"}],
-                 "children": [header, start, restart, scene_customers.coin_counter()]}
+                 "children": [header, start, restart, scene_customers.coin_counter()] + assist_ui()}
     return {"name": "UI", "components": [
         {"type": "Canvas", "fields": {"sortOrder": 0}},
         {"type": "CanvasScaler", "fields": {"referenceResolution": [SCREEN_W, SCREEN_H],
@@ -499,6 +500,72 @@ def ui():
                 "IsDontDestroy": False, "_clearPopup": ref("clearPopup"),
                 "_gameOverPopup": ref("gameOverPopup")}}],
             "children": [clear, over]}]}
+
+
+# --- moves, undo, hint, par --------------------------------------------------------------------
+
+HINT_GOLD = (1.0, 0.84, 0.2, 1)
+
+
+def assist_ui():
+    """The moves counter under the header, left of Restart; Undo and Hint in the bottom
+    corners, clear of Start. The buttons press U and H, as the keyboard would."""
+    moves = {"name": "Moves", "components": [
+        rect(anchored=(24, -150), size=(300, 70), anchor_min=(0, 1), anchor_max=(0, 1),
+             pivot=(0, 1)),
+        {"type": "TextLabel", "id": "movesText", "fields": {
+            "text": "Moves 0", "fontSize": 34, "color": [0.45, 0.22, 0.1, 1], "alignment": 3,
+            "raycastTarget": False}},
+        {"type": "MovesLabel", "fields": {"_label": ref("movesText"),
+                                          "_moveHistory": ref("moveHistory"),
+                                          "_levelPar": ref("levelPar")}}]}
+    undo = button("Undo", "undoButton", "Undo", (0.35, 0.55, 0.85, 1), (24, 115),
+                  size=(130, 110), font=36, anchor=(0, 0), extra=key_button("U", False))
+    undo["components"][0]["fields"]["pivot"] = vec(0, 0)
+    hint = button("Hint", "hintButton", "Hint", (0.85, 0.62, 0.1, 1), (-24, 115),
+                  size=(130, 110), font=36, anchor=(1, 0), extra=key_button("H", False))
+    hint["components"][0]["fields"]["pivot"] = vec(1, 0)
+    return [moves, undo, hint]
+
+
+def add_score(clear):
+    """The clear popup's panel shows the moves, the par and the stars between the title and
+    the Next button, leaving the panel's centre plain (the render test looks for it there)."""
+    panel = clear["children"][0]
+    panel["children"][1:1] = [
+        label("Score", "", 34, (0.35, 0.25, 0.2, 1), anchored=(0, 34), box=(460, 44)),
+        label("Stars", "", 52, HINT_GOLD, anchored=(0, -34), box=(460, 52))]
+    panel["children"][1]["components"][1]["id"] = "clearScoreText"
+    panel["children"][2]["components"][1]["id"] = "clearStarsText"
+    clear["components"].append({"type": "ClearScore", "fields": {
+        "_scoreLabel": ref("clearScoreText"), "_starsLabel": ref("clearStarsText"),
+        "_moveHistory": ref("moveHistory"), "_levelPar": ref("levelPar")}})
+
+
+def assist():
+    """Moves, undo, hint and par beside the presenter (after it, so the par sees the dealt
+    board in the first frame), and the hint's two markers: a gold sleeve around the jar to
+    tap and an arrow pointing down at the jar the piece goes to."""
+    sleeve = {"name": "HintGlow", "id": "hintGlow", "active": False, "components": [
+        {"type": "MeshRenderer", "fields": {
+            "mesh": "cylinder", "size": vec(JAR_DIAMETER + 0.16, JAR_HEIGHT + 0.12,
+                                            JAR_DIAMETER + 0.16),
+            "segments": 32, "open": True, "color": [1.0, 0.84, 0.2, 0.35], "glossiness": 0.2,
+            "transparent": True}}]}
+    arrow = {"name": "HintArrow", "id": "hintArrow", "active": False, "components": [
+        {"type": "MeshRenderer", "fields": {"mesh": "cone", "size": vec(0.5, 0.6, 0.5),
+                                            "color": list(HINT_GOLD), "glossiness": 0.6}}],
+             "transform": transform(rotation=(180, 0, 0)),
+             "children": [{"name": "Shaft", "transform": transform(position=(0, -0.5, 0)),
+                           "components": [mesh("cylinder", (0.2, 0.5, 0.2), HINT_GOLD)]}]}
+    return [sleeve, arrow, {"name": "Assist", "components": [
+        {"type": "MoveHistory", "id": "moveHistory",
+         "fields": {"_inGamePresenter": ref("inGamePresenter")}},
+        {"type": "UndoControl", "fields": {"_moveHistory": ref("moveHistory")}},
+        {"type": "HintControl", "fields": {
+            "_moveHistory": ref("moveHistory"), "_glow": ref("hintGlow"),
+            "_arrow": ref("hintArrow")}},
+        {"type": "LevelPar", "id": "levelPar", "fields": {"_inGamePresenter": ref("inGamePresenter")}}]}]
 
 
 # --- the scene -------------------------------------------------------------------------------
@@ -525,7 +592,7 @@ def scene():
         board(),
         cannon(),
         ui(),
-    ] + scene_customers.scene_nodes("inGamePresenter") + managers()}
+    ] + scene_customers.scene_nodes("inGamePresenter") + assist() + managers()}
 
 
 def managers():

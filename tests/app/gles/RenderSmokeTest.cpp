@@ -163,7 +163,8 @@ TEST_F(RenderSmoke, AWindowStepTicksOnceDrawsAndStopsWhenTheWindowCloses) {
             EXPECT_EQ(world.GetTime().frameCount, i);
         }
         EXPECT_GT(renderer.Stats().drawCalls, 1);  // the level, drawn by the loop's hook
-        EXPECT_LE(world.GetTime().unscaledDeltaTime, eng::FrameClock::kMaxFrameSeconds);
+        // At most the cap (a slow first frame hits it; the time is kept as a float).
+        EXPECT_LE(world.GetTime().unscaledDeltaTime, eng::FrameClock::kMaxFrameSeconds + 1e-6);
         window_->SetShouldClose(true);
         EXPECT_FALSE(loop.Step());
         EXPECT_EQ(world.GetTime().frameCount, 3);

@@ -1,0 +1,76 @@
+#include "app/SolveCommand.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "app/HeadlessSession.h"
+#include "app/PlayScript.h"
+#include "puzzle/GlobalInspector.h"
+
+namespace {
+
+using namespace Brisk::SortPuzzle;
+
+/// The capacity of the scene's containers, as the level reads it when it sets up.
+int SceneCapacity(const CommandLine& cl) {
+    eng::ResourceStore& store = eng::ResourceStore::Default();
+    if (!cl.contentDir.empty()) store.SetRoot(cl.contentDir);
+    HeadlessSession session(store);
+    session.Load(cl.scene);
+    return GlobalInspector::Values().MaxPieceCount;
+}
+
+}  // namespace
+
+std::string SolveReportJson(const SolveResult& r) {
+    std::string out = "{\"solvable\": ";
+    out += r.status == SolveStatus::Solved       ? "true"
+           : r.status == SolveStatus::Unsolvable ? "false"
+                                                 : "null";
+    out += ", \"moves\": [";
+    for (size_t i = 0; i < r.moves.size(); ++i) {
+        if (i) out += ", ";
+        // Piece by piece: g++ 12 at -O3 warns (falsely) on a chain of operator+ here.
+        char move[32];
+        std::snprintf(move, sizeof move, "[%d, %d]", r.moves[i].from + 1, r.moves[i].to + 1);
+        out += move;
+    }
+    char tail[160];
+    std::snprintf(tail, sizeof tail,
+                  "], \"length\": %zu, \"optimal\": %s, \"expanded\": %llu, \"ms\": %.3f}",
+                  r.moves.size(), r.optimal ? "true" : "false",
+                  static_cast<unsigned long long>(r.expanded), r.ms);
+    return out + tail;
+}
+
+SolveAnswer AnswerSolve(const CommandLine& cl) {
+    SolveAnswer answer;
+    try {
+        std::string error;
+        auto deal = cl.deal ? ParseDeal(*cl.deal, error) : std::nullopt;
+        if (!deal) throw SessionError(cl.deal ? error : "--solve needs --deal");
+        const int capacity = cl.capacity ? *cl.capacity : SceneCapacity(cl);
+        SolveOptions options;
+        options.optimal = cl.optimal;
+        options.order = cl.order;
+        if (cl.budgetMs) options.budgetMs = *cl.budgetMs;
+        const SolveResult r = Solve(BoardState(capacity, std::move(*deal)), options);
+        answer.json = SolveReportJson(r);
+        if (r.status == SolveStatus::OutOfBudget) {
+            answer.exitCode = 1;
+            answer.error = "no solution found within the budget (" + std::to_string(r.expanded) +
+                           " expansions)";
+        }
+    } catch (const std::exception& e) {
+        answer.exitCode = 1;
+        answer.error = e.what();
+    }
+    return answer;
+}
+
+int RunSolve(const CommandLine& cl) {
+    const SolveAnswer answer = AnswerSolve(cl);
+    if (!answer.json.empty()) std::printf("%s\n", answer.json.c_str());
+    if (!answer.error.empty()) std::fprintf(stderr, "sortpuzzle: %s\n", answer.error.c_str());
+    return answer.exitCode;
+}

@@ -1,0 +1,124 @@
+// --solve: the command line that asks for it, and its JSON answer replayed on the rules core.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/PlayScript.h"
+#include "app/SolveCommand.h"
+#include "puzzle/rules/BoardState.h"
+
+using Brisk::SortPuzzle::BoardState;
+using Brisk::SortPuzzle::Move;
+using Brisk::SortPuzzle::TapAction;
+
+namespace {
+
+CommandLine Parse(const std::vector<std::string>& args) {
+    std::string error;
+    auto cl = ParseCommandLine(args, error);
+    EXPECT_TRUE(cl) << error;
+    return cl ? *cl : CommandLine{};
+}
+
+std::string ParseError(const std::vector<std::string>& args) {
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine(args, error));
+    return error;
+}
+
+/// Plays the answer's moves (numbered from 1) on the deal; true when each one is a legal
+/// lift and drop and the board ends clear.
+bool PlaysToClear(const std::string& deal, int capacity, const nlohmann::json& moves) {
+    std::string error;
+    BoardState board(capacity, *ParseDeal(deal, error));
+    for (const auto& m : moves) {
+        const Move move{m[0].get<int>() - 1, m[1].get<int>() - 1};
+        if (board.Tap(move.from).action != TapAction::Lift) return false;
+        if (board.Tap(move.to).action != TapAction::Drop) return false;
+    }
+    return board.IsLevelClear();
+}
+
+}  // namespace
+
+TEST(SolveCommand, TheOptionsParseAndKeepTheSceneDefault) {
+    CommandLine cl = Parse({"--solve", "--deal", "1,2;2,1;;", "--order", "2,1", "--optimal",
+                            "--budget-ms", "500", "--capacity", "2"});
+    EXPECT_TRUE(cl.solve);
+    EXPECT_EQ(cl.order, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(cl.optimal);
+    EXPECT_EQ(cl.budgetMs, 500);
+    EXPECT_EQ(cl.capacity, 2);
+    EXPECT_EQ(cl.scene, "Ingame") << "the capacity comes from the level's scene";
+}
+
+TEST(SolveCommand, BadOptionsAreOneLineEach) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--solve"}, "needs --deal"},
+        {{"--solve", "--deal", "1", "--order", "1,x"}, "--order wants"},
+        {{"--solve", "--deal", "1", "--order", "0"}, "--order wants"},
+        {{"--solve", "--deal", "1", "--budget-ms", "0"}, "--budget-ms wants"},
+        {{"--solve", "--deal", "1", "--budget-ms", "-5"}, "--budget-ms"},
+        {{"--solve", "--deal", "1", "--capacity", "99999"}, "--capacity wants"},
+        {{"--optimal"}, "go with --solve"},
+        {{"--headless", "--scene", "Ingame", "--capacity", "3"}, "go with --solve"},
+        {{"--solve", "--deal", "1", "--headless"}, "leave out --headless"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = ParseError(c.args);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST(SolveCommand, TheAnswerIsTheIssuesJsonAndPlaysToAClearBoard) {
+    struct Case {
+        std::vector<std::string> extra;
+        const char* deal;
+        int capacity;  ///< what the board is played with (the scene's 4 unless --capacity)
+        nlohmann::json solvable;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{}, "1,2,1,2;2,1,2,1;;", 4, true, 0},
+        {{"--optimal"}, "1,2,1,2;2,1,2,1;;", 4, true, 0},
+        {{"--capacity", "2", "--order", "2,1"}, "1,2;2,1;", 2, true, 0},
+        {{}, "1,1,1,1;;2,2,2,2", 4, true, 0},
+        {{}, "1,2,1,2;2,1,2,1", 4, false, 0},             // full and mixed, no spare
+        {{"--capacity", "3"}, "1,1;2,2,2", 3, false, 0},  // two 1s never fill a jar of three
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--solve", "--deal", c.deal};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const SolveAnswer answer = AnswerSolve(Parse(args));
+        ASSERT_FALSE(answer.json.empty()) << answer.error;
+        const auto j = nlohmann::json::parse(answer.json);
+        // The fields of the answer, in this order.
+        std::vector<std::string> keys;
+        const auto ordered = nlohmann::ordered_json::parse(answer.json);
+        for (const auto& [k, v] : ordered.items()) keys.push_back(k);
+        EXPECT_EQ(keys, (std::vector<std::string>{"solvable", "moves", "length", "optimal",
+                                                  "expanded", "ms"}));
+        EXPECT_EQ(j["solvable"], c.solvable) << c.deal;
+        EXPECT_EQ(answer.exitCode, c.exitCode) << c.deal;
+        EXPECT_EQ(j["length"], j["moves"].size());
+        if (c.solvable == true) {
+            EXPECT_TRUE(PlaysToClear(c.deal, c.capacity, j["moves"])) << answer.json;
+        }
+    }
+}
+
+TEST(SolveCommand, ABrokenDealOrSceneIsAnErrorWithoutJson) {
+    SolveAnswer bad = AnswerSolve(Parse({"--solve", "--deal", "1,x"}));
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.json.empty());
+    EXPECT_NE(bad.error.find("not a type id"), std::string::npos) << bad.error;
+
+    SolveAnswer noScene = AnswerSolve(Parse({"--solve", "--deal", "1", "--scene", "NoSuchScene"}));
+    EXPECT_EQ(noScene.exitCode, 1);
+    EXPECT_TRUE(noScene.json.empty());
+}
