@@ -14,28 +14,17 @@
 #include "puzzle/assist/OrderSource.h"
 #include "puzzle/assist/StarRating.h"
 #include "puzzle/solver/Solver.h"
+#include "tests/app/IngameLevel.h"
 #include "tests/support/SceneFields.h"
 
 using namespace Brisk::SortPuzzle;
 
 namespace {
 
-// The first containers as given, the rest of the 14 empty.
-Deal BoardOf(std::vector<std::vector<int>> first) {
-    first.resize(14);
-    return first;
-}
+using testsupport::BoardOf;
 
-class Assist : public ::testing::Test {
+class Assist : public testsupport::IngameLevel {
 protected:
-    void Start(std::optional<Deal> deal, uint64_t seed = 7) {
-        session_ = std::make_unique<HeadlessSession>(store_, seed, std::move(deal));
-        session_->Load("Ingame");
-        session_->Step();  // the presenter's start step builds the board
-    }
-    eng::World& World() { return session_->World(); }
-    InGameRootView& Root() { return *World().FindFirstObjectOfType<InGameRootView>(); }
-    InGamePresenter& Presenter() { return *World().FindFirstObjectOfType<InGamePresenter>(); }
     MoveHistory& History() { return *World().FindFirstObjectOfType<MoveHistory>(); }
     HintControl& Hint() { return *World().FindFirstObjectOfType<HintControl>(); }
     LevelPar& Par() { return *World().FindFirstObjectOfType<LevelPar>(); }
@@ -48,35 +37,11 @@ protected:
             if (root->Name() == name) return root.get();
         return nullptr;
     }
-    int64_t FrameCount() { return World().GetTime().frameCount; }
-
-    /// Taps container n (from 1) in the next frame through the touch ray, and runs it.
-    void Tap(int n) {
-        ScriptEvent e;
-        e.kind = ScriptEvent::Kind::Tap;
-        e.container = n;
-        e.frame = static_cast<int>(FrameCount() + 1);
-        session_->Inject(e);
-        session_->Step();
-    }
-    void Key(eng::Key k) {
-        session_->Driver().PressKey(k);
-        session_->Step();
-    }
-    std::vector<nlohmann::json> Events(const std::string& type) {
-        std::vector<nlohmann::json> out;
-        for (auto& e : session_->Recorder().Events())
-            if (e["type"] == type) out.push_back(e);
-        return out;
-    }
     /// Presses H and runs until the hint shows (at most `frames` frames).
     bool AskHint(int frames = 30) {
         Key(eng::Key::H);
         return session_->Driver().RunUntil([&] { return Hint().Shown().has_value(); }, frames);
     }
-
-    eng::ResourceStore store_{SP_SOURCE_DIR "/content"};
-    std::unique_ptr<HeadlessSession> session_;
 };
 
 /// An order source as the customers code will give one: a fixed list.

@@ -15,6 +15,7 @@
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/InGamePresenter.h"
+#include "tests/app/IngameLevel.h"
 
 using Brisk::SortPuzzle::GlobalInspector;
 using Brisk::SortPuzzle::InGameInputManager;
@@ -24,54 +25,15 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// "a;b;c" for the first containers and empty ones after them, 14 in all.
-Deal BoardOf(std::vector<std::vector<int>> first) {
-    first.resize(14);
-    return first;
-}
+using testsupport::BoardOf;
 
-class IngamePlay : public ::testing::Test {
+class IngamePlay : public testsupport::IngameLevel {
 protected:
-    void Start(std::optional<Deal> deal, uint64_t seed = 7) {
-        session_ = std::make_unique<HeadlessSession>(store_, seed, std::move(deal));
-        session_->Load("Ingame");
-        session_->Step();  // the presenter's start step builds the board
-    }
-    eng::World& World() { return session_->World(); }
-    InGameRootView& Root() { return *World().FindFirstObjectOfType<InGameRootView>(); }
-    InGamePresenter& Presenter() { return *World().FindFirstObjectOfType<InGamePresenter>(); }
-    PieceContainerView& Jar(int n) { return *Root().ContainerView(static_cast<size_t>(n - 1)); }
     std::vector<int> Ids(int n) {
         std::vector<int> ids;
         for (auto& p : Jar(n).Model()->ContainPieces()) ids.push_back(p->TypeId());
         return ids;
     }
-    int64_t FrameCount() { return World().GetTime().frameCount; }
-
-    /// Taps container n in the next frame and runs it.
-    void Tap(int n) {
-        ScriptEvent e;
-        e.kind = ScriptEvent::Kind::Tap;
-        e.container = n;
-        e.frame = static_cast<int>(FrameCount() + 1);
-        session_->Inject(e);
-        session_->Step();
-    }
-    void Key(eng::Key k) {
-        session_->Driver().PressKey(k);
-        session_->Step();
-    }
-    /// Events of one type, in order.
-    std::vector<nlohmann::json> Events(const std::string& type) {
-        std::vector<nlohmann::json> out;
-        for (auto& e : session_->Recorder().Events())
-            if (e["type"] == type) out.push_back(e);
-        return out;
-    }
-    void RunSeconds(double s) { session_->Run(static_cast<int>(s * 60 + 0.5)); }
-
-    eng::ResourceStore store_{SP_SOURCE_DIR "/content"};
-    std::unique_ptr<HeadlessSession> session_;
 };
 
 }  // namespace
