@@ -7,6 +7,12 @@ function(sp_apply_defaults target)
     if(SP_WARNINGS_AS_ERRORS)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    # g++ 12 at -O3 reports a memcpy overlap inside libstdc++'s own string concatenation
+    # ("a" + std::string) that cannot happen (GCC bugs 105329, 105651); the optimised build
+    # would fail on it wherever a message is built that way.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(SP_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)

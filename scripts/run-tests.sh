@@ -19,5 +19,8 @@ jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+# The optimised build (the game, its benchmarks) must compile too: g++ warns differently at -O3.
+cmake --preset release
+cmake --build --preset release -j "$jobs"
 # The web build, played in headless Chromium.
 bash scripts/run-browser-test.sh

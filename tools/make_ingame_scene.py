@@ -508,13 +508,14 @@ HINT_GOLD = (1.0, 0.84, 0.2, 1)
 
 
 def assist_ui():
-    """The moves counter under the header, left of Restart; Undo and Hint in the bottom
-    corners, clear of Start. The buttons press U and H, as the keyboard would."""
+    """The moves counter centred just above Start, between the board and the bottom buttons
+    (the top-left corner is the coin counter's); Undo and Hint in the bottom corners, clear of
+    Start. The buttons press U and H, as the keyboard would."""
     moves = {"name": "Moves", "components": [
-        rect(anchored=(24, -150), size=(300, 70), anchor_min=(0, 1), anchor_max=(0, 1),
-             pivot=(0, 1)),
+        rect(anchored=(0, 232), size=(360, 56), anchor_min=(0.5, 0), anchor_max=(0.5, 0),
+             pivot=(0.5, 0)),
         {"type": "TextLabel", "id": "movesText", "fields": {
-            "text": "Moves 0", "fontSize": 34, "color": [0.45, 0.22, 0.1, 1], "alignment": 3,
+            "text": "Moves 0", "fontSize": 32, "color": [0.45, 0.22, 0.1, 1], "alignment": 4,
             "raycastTarget": False}},
         {"type": "MovesLabel", "fields": {"_label": ref("movesText"),
                                           "_moveHistory": ref("moveHistory"),
