@@ -9,8 +9,9 @@ toward their centre through the 3D body on the blob's node, which drives the blo
 SlimeRenderer hands every circle to the metaball material (content/shaders/Metaball.glsl),
 which draws into a render target shown over the whole screen.
 
-The world is ten times the spec's unit slime (a unit-size engine wants circles of 0.2, not
-0.02): the heights, the speed and the weight are scaled with it, so a move still takes 0.4 s.
+The world is ten times the size of the slime components' unit defaults (Box2D wants circles
+of 0.2, not 0.02): the heights, the speed and the weight are scaled with it, so a move still
+takes 0.4 s.
 The table and the two side walls are the edges of huge static circles.
 
 Deterministic output; run `python3 tools/make_slime_scene.py` after a change and commit the

@@ -13,19 +13,19 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 // Two jars high up, two low, the cannon below and in front of them.
-LevelSpec TwoRows(std::vector<int> pieces = {4, 4, 4, 4}) {
-    LevelSpec spec;
+LevelLayout TwoRows(std::vector<int> pieces = {4, 4, 4, 4}) {
+    LevelLayout layout;
     const eng::Vec3 places[] = {{-1, 2, 0}, {1, 2, 0}, {-1, 0, 0}, {1, 0, 0}};
     for (size_t j = 0; j < 4; ++j) {
-        JarSpec jar;
+        JarLayout jar;
         jar.position = places[j];
         jar.pieces = pieces[j];
-        spec.jars.push_back(jar);
+        layout.jars.push_back(jar);
     }
-    spec.effects = {"cannon"};
-    spec.cannonAt = {0, -1, -1};
-    spec.downSpaceSpan = 1.5f;  // sinks once, before the first low jar
-    return spec;
+    layout.effects = {"cannon"};
+    layout.cannonAt = {0, -1, -1};
+    layout.downSpaceSpan = 1.5f;  // sinks once, before the first low jar
+    return layout;
 }
 
 class CannonEffect : public OpeningLevel {
@@ -49,7 +49,7 @@ protected:
 TEST_F(CannonEffect, SetupPutsEveryPieceInsideItsJarWithoutMovingIt) {
     Load(TwoRows({4, 3, 0, 1}));
     for (size_t i = 0; i < 4; ++i)
-        for (size_t k = 0; k < static_cast<size_t>(spec_.jars[i].pieces); ++k) {
+        for (size_t k = 0; k < static_cast<size_t>(layout_.jars[i].pieces); ++k) {
             PieceView& piece = StartPiece(i, k);
             EXPECT_EQ(piece.Node().Parent(), &Jar(i).Node());
             EXPECT_LT(
@@ -118,14 +118,14 @@ TEST_F(CannonEffect, SinksByDownSpaceSpanBeforeATargetNotHigherThanThatAndNeverO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelSpec spec;
+        LevelLayout layout;
         for (size_t j = 0; j < c.jarHeights.size(); ++j)
-            spec.jars.push_back({{static_cast<float>(j) * 1.5f, c.jarHeights[j], 2}, 4, 4, {}});
-        spec.effects = {"cannon"};
-        spec.cannonAt = {0, 0, 0};
-        spec.downSpaceSpan = c.down;
-        spec.launchedContainerMoveSeconds = c.moveSeconds;
-        Load(spec);
+            layout.jars.push_back({{static_cast<float>(j) * 1.5f, c.jarHeights[j], 2}, 4, 4, {}});
+        layout.effects = {"cannon"};
+        layout.cannonAt = {0, 0, 0};
+        layout.downSpaceSpan = c.down;
+        layout.launchedContainerMoveSeconds = c.moveSeconds;
+        Load(layout);
         const double t0 = Now();
         eng::AsyncTask task = Root().LaunchInitEffects();
         double took = SecondsUntil(t0, [&] { return task.IsDone(); });
@@ -156,18 +156,18 @@ TEST_F(CannonEffect, TapsBeforeAndDuringTheShotsLeaveTheBoardAsTheModelSays) {
     Driver().Run(5);  // jar 1 has landed; jars 2 to 4 wait under the cannon
     PieceView& b = StartPiece(1, 2);
     Tap(1);  // a lift from a waiting jar: the jar is put in place first
-    EXPECT_LT(glm::distance(Jar(1).Node().Position(), spec_.jars[1].position), 1e-5f);
+    EXPECT_LT(glm::distance(Jar(1).Node().Position(), layout_.jars[1].position), 1e-5f);
     EXPECT_EQ(Jar(1).Node().LocalScale(), eng::Vec3(1));
     EXPECT_EQ(b.Node().Parent(), nullptr);
     Tap(2);  // a drop into a waiting jar lands on the board, not under the cannon
-    EXPECT_LT(glm::distance(Jar(2).Node().Position(), spec_.jars[2].position), 1e-5f);
+    EXPECT_LT(glm::distance(Jar(2).Node().Position(), layout_.jars[2].position), 1e-5f);
 
     // Jar 4 leaves in the frame after its aim ends (0.25 s): lift from it in mid-flight.
     while (Now() - t0 < 0.25 + kFrame - 1e-6) Driver().Step();
-    ASSERT_GT(glm::distance(Jar(3).Node().Position(), spec_.jars[3].position), 0.01f)
+    ASSERT_GT(glm::distance(Jar(3).Node().Position(), layout_.jars[3].position), 0.01f)
         << "in flight";
     Tap(3);
-    EXPECT_LT(glm::distance(Jar(3).Node().Position(), spec_.jars[3].position), 1e-5f)
+    EXPECT_LT(glm::distance(Jar(3).Node().Position(), layout_.jars[3].position), 1e-5f)
         << "its flight completed";
     EXPECT_EQ(Presenter().Model()->PickingPiece(), a.Model());
 
@@ -190,9 +190,9 @@ TEST_F(CannonEffect, AnErrorInsideTheShotsFailsTheTaskTheBoardViewAwaits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelSpec spec = TwoRows();
-        spec.cannonSet = c.cannonSet;
-        Load(spec);
+        LevelLayout layout = TwoRows();
+        layout.cannonSet = c.cannonSet;
+        Load(layout);
         eng::AsyncTask task = Root().LaunchInitEffects();
         c.breakIt();
         Driver().Run(30);

@@ -26,7 +26,7 @@
 
 namespace opening_test {
 
-struct JarSpec {
+struct JarLayout {
     eng::Vec3 position{0, 0, 0};
     int pieces = 4;
     int slots = 4;
@@ -34,8 +34,8 @@ struct JarSpec {
     std::vector<float> slotScales;
 };
 
-struct LevelSpec {
-    std::vector<JarSpec> jars;
+struct LevelLayout {
+    std::vector<JarLayout> jars;
     /// Opening effects in list order: "cannon", "dropIn" or any registered type name.
     std::vector<std::string> effects;
     eng::Vec3 cannonAt{0, -1, -1};
@@ -60,11 +60,11 @@ inline nlohmann::json Vec(eng::Vec3 v) {
     return {v.x, v.y, v.z};
 }
 
-inline nlohmann::json LevelDocument(const LevelSpec& spec) {
+inline nlohmann::json LevelDocument(const LevelLayout& layout) {
     using nlohmann::json;
     json jars = json::array(), containerRefs = json::array();
-    for (size_t j = 0; j < spec.jars.size(); ++j) {
-        const JarSpec& jar = spec.jars[j];
+    for (size_t j = 0; j < layout.jars.size(); ++j) {
+        const JarLayout& jar = layout.jars[j];
         std::string id = "jar" + std::to_string(j + 1);
         json slots = json::array(), slotRefs = json::array(), ids = json::array();
         for (int k = 0; k < jar.slots; ++k) {
@@ -96,17 +96,17 @@ inline nlohmann::json LevelDocument(const LevelSpec& spec) {
         containerRefs.push_back({{"ref", id}});
     }
     json effectComponents = json::array(), effectRefs = json::array();
-    for (size_t e = 0; e < spec.effects.size(); ++e) {
-        std::string type = spec.effects[e] == "cannon"   ? "LaunchCannonEffectView"
-                           : spec.effects[e] == "dropIn" ? "PutPiecesEffectView"
-                                                         : spec.effects[e];
+    for (size_t e = 0; e < layout.effects.size(); ++e) {
+        std::string type = layout.effects[e] == "cannon"   ? "LaunchCannonEffectView"
+                           : layout.effects[e] == "dropIn" ? "PutPiecesEffectView"
+                                                           : layout.effects[e];
         std::string id = "effect" + std::to_string(e);
         json c = {{"type", type}, {"id", id}};
         if (type == "LaunchCannonEffectView")
-            c["fields"] = {{"_cannon", spec.cannonSet ? json{{"ref", "cannon"}} : json(nullptr)},
-                           {"_downSpaceSpan", spec.downSpaceSpan},
-                           {"_launchSpanSeconds", spec.launchSpanSeconds},
-                           {"_launchedContainerMoveSeconds", spec.launchedContainerMoveSeconds}};
+            c["fields"] = {{"_cannon", layout.cannonSet ? json{{"ref", "cannon"}} : json(nullptr)},
+                           {"_downSpaceSpan", layout.downSpaceSpan},
+                           {"_launchSpanSeconds", layout.launchSpanSeconds},
+                           {"_launchedContainerMoveSeconds", layout.launchedContainerMoveSeconds}};
         effectComponents.push_back(c);
         effectRefs.push_back({{"ref", id}});
     }
@@ -118,23 +118,24 @@ inline nlohmann::json LevelDocument(const LevelSpec& spec) {
                                  {"_startEffectViews", effectRefs},
                                  {"Containers", containerRefs}}}});
     for (auto& c : effectComponents) boardComponents.push_back(c);
-    return {
-        {"nodes",
-         {{{"name", "GlobalInspector"},
-           {"components",
-            {{{"type", "GlobalInspector"},
-              {"fields",
-               {{"MaxPieceCount", spec.capacity},
-                {"PieceViewModels",
-                 {{{"template", "templates/pieces/RedSphere"}},
-                  {{"template", "templates/pieces/OrangeCube"}}}}}}}}}},
-          {{"name", "InGameInputManager"}, {"components", {{{"type", "InGameInputManager"}}}}},
-          {{"name", "InGamePresenter"},
-           {"components",
-            {{{"type", "InGamePresenter"},
-              {"fields", {{"_rootView", {{"ref", "rootView"}}}, {"_isRandomize", false}}}}}}},
-          {{"name", "Cannon"}, {"id", "cannon"}, {"transform", {{"position", Vec(spec.cannonAt)}}}},
-          {{"name", "Board"}, {"components", boardComponents}, {"children", jars}}}}};
+    return {{"nodes",
+             {{{"name", "GlobalInspector"},
+               {"components",
+                {{{"type", "GlobalInspector"},
+                  {"fields",
+                   {{"MaxPieceCount", layout.capacity},
+                    {"PieceViewModels",
+                     {{{"template", "templates/pieces/RedSphere"}},
+                      {{"template", "templates/pieces/OrangeCube"}}}}}}}}}},
+              {{"name", "InGameInputManager"}, {"components", {{{"type", "InGameInputManager"}}}}},
+              {{"name", "InGamePresenter"},
+               {"components",
+                {{{"type", "InGamePresenter"},
+                  {"fields", {{"_rootView", {{"ref", "rootView"}}}, {"_isRandomize", false}}}}}}},
+              {{"name", "Cannon"},
+               {"id", "cannon"},
+               {"transform", {{"position", Vec(layout.cannonAt)}}}},
+              {{"name", "Board"}, {"components", boardComponents}, {"children", jars}}}}};
 }
 
 class OpeningLevel : public ::testing::Test {
@@ -151,13 +152,13 @@ protected:
 
     /// Builds the level and runs its first frame: the board is placed and the effects set up.
     /// Each call starts a World of its own (seed 1, time 0).
-    void Load(const LevelSpec& spec, double fps = 60) {
-        spec_ = spec;
+    void Load(const LevelLayout& layout, double fps = 60) {
+        layout_ = layout;
         driver_.reset();
         world_.reset();
         world_ = std::make_unique<eng::World>();
         driver_ = std::make_unique<eng::headless::HeadlessDriver>(*world_, fps);
-        nlohmann::json doc = LevelDocument(spec);
+        nlohmann::json doc = LevelDocument(layout);
         world_->RegisterSceneBuilder("Opening", [this, doc](eng::World& w, eng::Scene& scene) {
             for (auto& root : eng::BuildSceneDocument(w, doc, "Opening.json", store_))
                 scene.AddRoot(root);
@@ -194,7 +195,7 @@ protected:
         for (size_t i = 0; i < Root().Containers.size(); ++i) {
             SCOPED_TRACE("jar " + std::to_string(i + 1));
             PieceContainerView& jar = Jar(i);
-            EXPECT_LT(glm::distance(jar.Node().Position(), spec_.jars[i].position), 1e-4f);
+            EXPECT_LT(glm::distance(jar.Node().Position(), layout_.jars[i].position), 1e-4f);
             EXPECT_EQ(jar.Node().LocalScale(), eng::Vec3(1, 1, 1));
             const auto& pieces = jar.Model()->ContainPieces();
             for (size_t k = 0; k < pieces.size(); ++k) {
@@ -219,7 +220,7 @@ protected:
     }
     /// The scale a piece in jar i rests at when the openings are over.
     eng::Vec3 ExpectedPieceScale(size_t i) const {
-        const auto& scales = spec_.jars[i].slotScales;
+        const auto& scales = layout_.jars[i].slotScales;
         float s = scales.empty() ? 1.0f : scales[0];
         return {s, s, s};
     }
@@ -227,7 +228,7 @@ protected:
     eng::ResourceStore store_{ContentDir()};
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<eng::headless::HeadlessDriver> driver_;
-    LevelSpec spec_;
+    LevelLayout layout_;
 };
 
 }  // namespace opening_test

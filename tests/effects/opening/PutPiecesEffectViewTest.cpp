@@ -23,19 +23,19 @@ protected:
     }
 };
 
-LevelSpec Row(std::vector<int> pieces, std::vector<std::string> effects = {"dropIn"}) {
-    LevelSpec spec;
+LevelLayout Row(std::vector<int> pieces, std::vector<std::string> effects = {"dropIn"}) {
+    LevelLayout layout;
     for (size_t j = 0; j < pieces.size(); ++j) {
-        JarSpec jar;
+        JarLayout jar;
         jar.position = {static_cast<float>(j) * 1.2f, 0, 0};
         jar.pieces = pieces[j];
         jar.slots = std::max(pieces[j], 4);
-        spec.jars.push_back(jar);
+        layout.jars.push_back(jar);
     }
-    spec.effects = std::move(effects);
-    spec.capacity = *std::max_element(pieces.begin(), pieces.end());
-    spec.capacity = std::max(spec.capacity, 4);
-    return spec;
+    layout.effects = std::move(effects);
+    layout.capacity = *std::max_element(pieces.begin(), pieces.end());
+    layout.capacity = std::max(layout.capacity, 4);
+    return layout;
 }
 
 class DropIn : public OpeningLevel {
@@ -82,12 +82,12 @@ protected:
 }  // namespace
 
 TEST_F(DropIn, SetupHidesEveryPieceInItsSlotAndRecordsWhereItDropsFrom) {
-    LevelSpec spec = Row({4, 2});
-    spec.jars[0].slotScales = {0.5f, 2, 3, 4};
-    Load(spec);
+    LevelLayout layout = Row({4, 2});
+    layout.jars[0].slotScales = {0.5f, 2, 3, 4};
+    Load(layout);
     ASSERT_EQ(Effect().InitPiecePoses().size(), 6u);
     for (size_t i = 0; i < 2; ++i)
-        for (size_t k = 0; k < static_cast<size_t>(spec.jars[i].pieces); ++k) {
+        for (size_t k = 0; k < static_cast<size_t>(layout.jars[i].pieces); ++k) {
             PieceView& piece = StartPiece(i, k);
             EXPECT_EQ(piece.Node().LocalScale(), eng::Vec3(0, 0, 0));
             EXPECT_LT(
@@ -129,9 +129,9 @@ TEST_F(DropIn, WavesFollowTheShrinkingDelayAndTheTaskEndsOneDelayAfterTheLast) {
 
 TEST_F(DropIn, NoPiecesCompleteAtOnce) {
     for (std::vector<int> pieces : {std::vector<int>{}, std::vector<int>{0, 0}}) {
-        LevelSpec spec = Row(pieces.empty() ? std::vector<int>{0} : pieces);
-        if (pieces.empty()) spec.jars.clear();
-        Load(spec);
+        LevelLayout layout = Row(pieces.empty() ? std::vector<int>{0} : pieces);
+        if (pieces.empty()) layout.jars.clear();
+        Load(layout);
         eng::AsyncTask task = Root().LaunchInitEffects();
         EXPECT_TRUE(task.IsSucceeded());
     }
@@ -156,9 +156,9 @@ TEST_F(DropIn, EveryWaveDrawsAFreshJarOrder) {
 }
 
 TEST_F(DropIn, PiecesEndInTheirSlotsAtTheFirstSlotsScale) {
-    LevelSpec spec = Row({4, 3});
-    spec.jars[0].slotScales = {0.5f, 2, 3, 4};
-    Load(spec);
+    LevelLayout layout = Row({4, 3});
+    layout.jars[0].slotScales = {0.5f, 2, 3, 4};
+    Load(layout);
     Root().LaunchInitEffects().Forget();
     Driver().Run(5 * 60);
     ExpectBoardAsTheModelSays();
