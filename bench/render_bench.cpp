@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/HeadlessSession.h"
 #include "board/InGameRootView.h"
@@ -45,6 +46,54 @@ struct Context {
     }
 };
 
+// Every piece of the level, bobbing and turning about where it stood: the worst case of
+// moving nodes for the renderer.
+struct MovingPieces {
+    std::vector<eng::SceneNode*> nodes;
+    std::vector<eng::Vec3> home;
+    explicit MovingPieces(eng::World& world) {
+        for (PieceView* p : world.FindObjectsOfType<PieceView>()) {
+            nodes.push_back(&p->Node());
+            home.push_back(p->Node().Position());
+        }
+    }
+    void MoveTo(float t) {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            float phase = static_cast<float>(i) * 0.7f;
+            eng::Vec3 bob(0.1f * std::sin(t * 3 + phase), 0.35f * std::sin(t * 2 + phase), 0);
+            nodes[i]->SetPosition(home[i] + bob);
+            nodes[i]->SetEulerAngles({0, t * 90 + phase * 30, 0});
+        }
+    }
+};
+
+// The level after S, in a session drawing at the benchmark's size.
+void StartLevel(HeadlessSession& session) {
+    session.Driver().SetScreenSize(kW, kH);
+    session.Load("Ingame");
+    session.Step();
+    session.Driver().PressKey(eng::Key::S);
+    session.Run(60);
+}
+
+// Draws one frame into the bound target and waits for it; counts it and its draw calls.
+void DrawFrame(eng::gles::Renderer& renderer, eng::World& world, int64_t& frames,
+               int64_t& drawCalls) {
+    uint8_t pixel[4];
+    renderer.Render(world, kW, kH);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // waits for the frame
+    benchmark::DoNotOptimize(pixel[0]);
+    ++frames;
+    drawCalls += renderer.Stats().drawCalls;
+}
+
+void ReportFrames(benchmark::State& state, int64_t frames, int64_t drawCalls) {
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] =
+        frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0;
+}
+
 void BM_RenderLevelEveryPieceMoving(benchmark::State& state) {
     static Context* context = new Context();  // lives as long as the process
     eng::gles::GlesWindow* window = context->window.get();
@@ -55,18 +104,9 @@ void BM_RenderLevelEveryPieceMoving(benchmark::State& state) {
     }
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
     HeadlessSession session(store, 3);
-    session.Driver().SetScreenSize(kW, kH);
-    session.Load("Ingame");
-    session.Step();
-    session.Driver().PressKey(eng::Key::S);
-    session.Run(60);
+    StartLevel(session);
     eng::World& world = session.World();
-    std::vector<eng::SceneNode*> pieces;
-    std::vector<eng::Vec3> home;
-    for (PieceView* p : world.FindObjectsOfType<PieceView>()) {
-        pieces.push_back(&p->Node());
-        home.push_back(p->Node().Position());
-    }
+    MovingPieces pieces(world);
     eng::gles::Renderer renderer(store);
     eng::gles::RenderTarget target(kW, kH);
     if (!renderer.Ok() || !target.Valid()) {
@@ -74,29 +114,13 @@ void BM_RenderLevelEveryPieceMoving(benchmark::State& state) {
         return;
     }
     target.Bind();
-    double t = 0;
     int64_t frames = 0, drawCalls = 0;
-    uint8_t pixel[4];
     for (auto _ : state) {
-        t += 1.0 / 60;
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            float phase = static_cast<float>(i) * 0.7f;
-            eng::Vec3 bob(0.1f * std::sin(static_cast<float>(t) * 3 + phase),
-                          0.35f * std::sin(static_cast<float>(t) * 2 + phase), 0);
-            pieces[i]->SetPosition(home[i] + bob);
-            pieces[i]->SetEulerAngles({0, static_cast<float>(t) * 90 + phase * 30, 0});
-        }
-        renderer.Render(world, kW, kH);
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // waits for the frame
-        benchmark::DoNotOptimize(pixel[0]);
-        ++frames;
-        drawCalls += renderer.Stats().drawCalls;
+        pieces.MoveTo(static_cast<float>(frames) / 60);
+        DrawFrame(renderer, world, frames, drawCalls);
     }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] =
-        frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0;
-    state.counters["moving_pieces"] = static_cast<double>(pieces.size());
+    ReportFrames(state, frames, drawCalls);
+    state.counters["moving_pieces"] = static_cast<double>(pieces.nodes.size());
     state.SetLabel(window->Describe());
 }
 BENCHMARK(BM_RenderLevelEveryPieceMoving)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -109,11 +133,7 @@ void BM_RenderFullLevel(benchmark::State& state) {
     }
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
     HeadlessSession session(store, 3);
-    session.Driver().SetScreenSize(kW, kH);
-    session.Load("Ingame");
-    session.Step();
-    session.Driver().PressKey(eng::Key::S);
-    session.Run(60);
+    StartLevel(session);
     eng::World& world = session.World();
     auto* coins = world.FindFirstObjectOfType<CoinEffectView>();
     auto* root = world.FindFirstObjectOfType<InGameRootView>();
@@ -122,12 +142,7 @@ void BM_RenderFullLevel(benchmark::State& state) {
         state.SkipWithError("the level has no coin effect, board or queue");
         return;
     }
-    std::vector<eng::SceneNode*> pieces;
-    std::vector<eng::Vec3> home;
-    for (PieceView* p : world.FindObjectsOfType<PieceView>()) {
-        pieces.push_back(&p->Node());
-        home.push_back(p->Node().Position());
-    }
+    MovingPieces pieces(world);
     eng::gles::Renderer renderer(store);
     eng::gles::RenderTarget target(kW, kH);
     if (!renderer.Ok() || !target.Valid()) {
@@ -136,7 +151,6 @@ void BM_RenderFullLevel(benchmark::State& state) {
     }
     target.Bind();
     int64_t frames = 0, drawCalls = 0, coinsPaid = 0;
-    uint8_t pixel[4];
     for (auto _ : state) {
         if (frames % 15 == 0) {
             size_t jar = static_cast<size_t>(coinsPaid++ % 12);
@@ -144,24 +158,11 @@ void BM_RenderFullLevel(benchmark::State& state) {
                 coins->GatherCoinFromContainer(view->Model()).Forget();
         }
         session.Step();  // customers idle, coins grow and fly
-        float t = static_cast<float>(frames) / 60;
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            float phase = static_cast<float>(i) * 0.7f;
-            eng::Vec3 bob(0.1f * std::sin(t * 3 + phase), 0.35f * std::sin(t * 2 + phase), 0);
-            pieces[i]->SetPosition(home[i] + bob);
-            pieces[i]->SetEulerAngles({0, t * 90 + phase * 30, 0});
-        }
+        pieces.MoveTo(static_cast<float>(frames) / 60);
         renderer.Observe(world);
-        renderer.Render(world, kW, kH);
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // waits for the frame
-        benchmark::DoNotOptimize(pixel[0]);
-        ++frames;
-        drawCalls += renderer.Stats().drawCalls;
+        DrawFrame(renderer, world, frames, drawCalls);
     }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] =
-        frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0;
+    ReportFrames(state, frames, drawCalls);
     state.counters["customers"] = static_cast<double>(queue->PeopleCount());
     state.counters["coins_paid"] = static_cast<double>(coinsPaid);
     state.SetLabel(context->window->Describe());

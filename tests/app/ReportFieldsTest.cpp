@@ -17,7 +17,8 @@ namespace {
 void ExpectFields(const nlohmann::json& object, const std::vector<std::string>& names,
                   const std::string& where) {
     ASSERT_TRUE(object.is_object()) << where << ": " << object.dump();
-    for (const auto& name : names) EXPECT_TRUE(object.contains(name)) << where << " lost \"" << name << "\"";
+    for (const auto& name : names)
+        EXPECT_TRUE(object.contains(name)) << where << " lost \"" << name << "\"";
 }
 
 TEST(ReportFields, TheFirstFormatsFieldsAreAllStillWritten) {
@@ -35,8 +36,9 @@ TEST(ReportFields, TheFirstFormatsFieldsAreAllStillWritten) {
     session.Play(*script, script->back().frame + 600);
     const nlohmann::json r = session.Recorder().Report();
 
-    ExpectFields(r, {"frame", "time", "scene", "seed", "containers", "picking", "clearPopupVisible",
-                     "events", "sdk"},
+    ExpectFields(r,
+                 {"frame", "time", "scene", "seed", "containers", "picking", "clearPopupVisible",
+                  "events", "sdk"},
                  "the report");
     ExpectFields(r["containers"][0], {"ids", "isMax", "isClear", "active"}, "a container");
     ExpectFields(r["sdk"], {"attribution", "haptics"}, "\"sdk\"");
@@ -48,7 +50,8 @@ TEST(ReportFields, TheFirstFormatsFieldsAreAllStillWritten) {
         kinds.push_back(e["type"]);
     }
     for (const char* kind : {"lift", "drop", "landing", "cleared", "levelClear", "popup"})
-        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << "no \"" << kind << "\" event";
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end())
+            << "no \"" << kind << "\" event";
     for (const auto& e : r["events"]) {
         if (e["type"] == "lift" || e["type"] == "drop" || e["type"] == "landing") {
             EXPECT_TRUE(e.contains("container")) << e.dump();
