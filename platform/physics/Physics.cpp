@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/WeakList.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/World.h"
@@ -13,23 +14,6 @@ namespace eng {
 namespace {
 bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-template <class T>
-void AddUnique(std::vector<std::weak_ptr<T>>& list, T* item) {
-    for (auto& w : list)
-        if (w.lock().get() == item) return;
-    list.push_back(std::static_pointer_cast<T>(item->shared_from_this()));
-}
-
-template <class T>
-void RemoveItem(std::vector<std::weak_ptr<T>>& list, T* item) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [item](const std::weak_ptr<T>& w) {
-                                  auto p = w.lock();
-                                  return !p || p.get() == item;
-                              }),
-               list.end());
 }
 }  // namespace
 
@@ -47,16 +31,16 @@ PhysicsWorld::PhysicsWorld(World& world) {
 }
 
 void PhysicsWorld::Add(Collider* c) {
-    AddUnique(colliders_, c);
+    AddUniqueWeak(colliders_, c);
 }
 void PhysicsWorld::Remove(Collider* c) {
-    RemoveItem(colliders_, c);
+    RemoveWeak(colliders_, c);
 }
 void PhysicsWorld::Add(RigidBody* b) {
-    AddUnique(bodies_, b);
+    AddUniqueWeak(bodies_, b);
 }
 void PhysicsWorld::Remove(RigidBody* b) {
-    RemoveItem(bodies_, b);
+    RemoveWeak(bodies_, b);
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,

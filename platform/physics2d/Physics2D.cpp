@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/WeakList.h"
 #include "platform/physics2d/CircleShape2D.h"
 #include "platform/physics2d/PhysicsBody2D.h"
 #include "platform/physics2d/SpringJoint2D.h"
@@ -12,25 +13,6 @@
 #include "platform/serialize/ComponentRegistry.h"
 
 namespace eng {
-
-namespace {
-template <class T>
-void AddUnique(std::vector<std::weak_ptr<T>>& list, T* item) {
-    for (auto& w : list)
-        if (w.lock().get() == item) return;
-    list.push_back(std::static_pointer_cast<T>(item->shared_from_this()));
-}
-
-template <class T>
-void RemoveItem(std::vector<std::weak_ptr<T>>& list, T* item) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [item](const std::weak_ptr<T>& w) {
-                                  auto p = w.lock();
-                                  return !p || p.get() == item;
-                              }),
-               list.end());
-}
-}  // namespace
 
 /// Tells shapes and springs that Box2D destroyed their fixture or joint along with a body.
 class Physics2DWorld::Listener : public b2DestructionListener {
@@ -74,34 +56,34 @@ void Physics2DWorld::SetGravity(Vec2 g) {
 }
 
 void Physics2DWorld::Add(PhysicsBody2D* body) {
-    AddUnique(bodies_, body);
+    AddUniqueWeak(bodies_, body);
     body->CreateBox2DBody();
     pending_ = true;  // its shapes and springs may be waiting for it
 }
 
 void Physics2DWorld::Remove(PhysicsBody2D* body) {
-    RemoveItem(bodies_, body);
+    RemoveWeak(bodies_, body);
     body->DestroyBox2DBody();  // its fixtures and springs go with it (the listener says so)
     pending_ = true;           // shapes under it may join a body further up
 }
 
 void Physics2DWorld::Add(CircleShape2D* shape) {
-    AddUnique(shapes_, shape);
+    AddUniqueWeak(shapes_, shape);
     pending_ = true;
 }
 
 void Physics2DWorld::Remove(CircleShape2D* shape) {
-    RemoveItem(shapes_, shape);
+    RemoveWeak(shapes_, shape);
     shape->Leave();
 }
 
 void Physics2DWorld::Add(SpringJoint2D* spring) {
-    AddUnique(springs_, spring);
+    AddUniqueWeak(springs_, spring);
     pending_ = true;
 }
 
 void Physics2DWorld::Remove(SpringJoint2D* spring) {
-    RemoveItem(springs_, spring);
+    RemoveWeak(springs_, spring);
     spring->Leave();
 }
 
