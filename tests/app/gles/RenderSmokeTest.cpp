@@ -29,7 +29,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiService.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/GlesSuite.h"
 
 namespace {
 
@@ -42,30 +42,8 @@ struct Rgb {
     }
 };
 
-class RenderSmoke : public ::testing::Test {
+class RenderSmoke : public testsupport::GlesSuite {
 protected:
-    static void SetUpTestSuite() {
-        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);  // what WebGL2 has, not Mesa's 3.2
-        xvfb_ = new testsupport::XvfbServer();
-        if (!xvfb_->Running()) return;
-        std::string error;
-        eng::gles::GlesWindow::Options o;
-        o.width = o.height = 16;
-        o.visible = false;
-        window_ = eng::gles::GlesWindow::Open(o, error).release();
-        openError_ = error;
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-        delete xvfb_;
-        xvfb_ = nullptr;
-    }
-    void SetUp() override {
-        if (!xvfb_->Running()) GTEST_SKIP() << "Xvfb cannot start here: " << xvfb_->Error();
-        ASSERT_NE(window_, nullptr) << "Xvfb runs but no GLES 3.0 context: " << openError_;
-    }
-
     /// Plays `script` to `frames` and renders the last frame.
     std::vector<uint8_t> Render(HeadlessSession& s, const std::vector<ScriptEvent>& script,
                                 int frames, const char* png, bool load = true) {
@@ -98,15 +76,9 @@ protected:
         return s ? *s : std::vector<ScriptEvent>{};
     }
 
-    static testsupport::XvfbServer* xvfb_;
-    static eng::gles::GlesWindow* window_;
-    static std::string openError_;
     eng::ResourceStore store_{SP_SOURCE_DIR "/content"};
     int drawCalls_ = 0;
 };
-testsupport::XvfbServer* RenderSmoke::xvfb_ = nullptr;
-eng::gles::GlesWindow* RenderSmoke::window_ = nullptr;
-std::string RenderSmoke::openError_;
 
 TEST_F(RenderSmoke, LevelAfterStartShowsTheBackgroundJarsAndCandiesOfManyColours) {
     HeadlessSession s(store_, 3);

@@ -14,33 +14,14 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTarget.h"
 #include "promo_tools/SlimeObject.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/GlesSuite.h"
 
 namespace {
 
 constexpr int kW = 270, kH = 480;
 
-class SlimeRender : public ::testing::Test {
+class SlimeRender : public testsupport::GlesSuite {
 protected:
-    static void SetUpTestSuite() {
-        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
-        xvfb_ = new testsupport::XvfbServer();
-        if (!xvfb_->Running()) return;
-        eng::gles::GlesWindow::Options o;
-        o.width = o.height = 16;
-        o.visible = false;
-        window_ = eng::gles::GlesWindow::Open(o, openError_).release();
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-        delete xvfb_;
-        xvfb_ = nullptr;
-    }
-    void SetUp() override {
-        if (!xvfb_->Running()) GTEST_SKIP() << "Xvfb cannot start here: " << xvfb_->Error();
-        ASSERT_NE(window_, nullptr) << "Xvfb runs but no GLES 3.0 context: " << openError_;
-    }
     /// Loads the Slime scene, runs `frames` and draws the last one.
     std::vector<uint8_t> Draw(HeadlessSession& s, int frames, const char* png,
                               bool emptyTarget = false) {
@@ -68,14 +49,8 @@ protected:
     /// 0 for red, 1 for green, 2 for blue.
     static int Strongest(eng::Vec3 c) { return c.x >= c.y && c.x >= c.z ? 0 : c.y >= c.z ? 1 : 2; }
 
-    static testsupport::XvfbServer* xvfb_;
-    static eng::gles::GlesWindow* window_;
-    static std::string openError_;
     eng::ResourceStore store_{SP_SOURCE_DIR "/content"};
 };
-testsupport::XvfbServer* SlimeRender::xvfb_ = nullptr;
-eng::gles::GlesWindow* SlimeRender::window_ = nullptr;
-std::string SlimeRender::openError_;
 
 TEST_F(SlimeRender, EachSlimeShowsInItsColourOverTheBackdrop) {
     HeadlessSession s(store_, 1);
