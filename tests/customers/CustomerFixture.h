@@ -34,29 +34,7 @@ inline const std::vector<std::string> kStates = {"standing",    "walking",  "poi
 inline void SetFields(eng::Component& c, const nlohmann::json& fields,
                       std::map<std::string, std::shared_ptr<eng::SceneNode>> nodes,
                       std::map<std::string, std::shared_ptr<eng::Component>> components = {}) {
-    struct Ctx : eng::LoadContext {
-        std::map<std::string, std::shared_ptr<eng::SceneNode>> nodes;
-        std::map<std::string, std::shared_ptr<eng::Component>> components;
-        std::shared_ptr<eng::SceneNode> NodeById(const std::string& id) override {
-            return nodes.count(id) ? nodes[id] : nullptr;
-        }
-        std::shared_ptr<eng::Component> ComponentById(const std::string& id) override {
-            return components.count(id) ? components[id] : nullptr;
-        }
-        std::shared_ptr<eng::NodeTemplate> TemplateAt(const std::string&) override {
-            return nullptr;
-        }
-        void Defer(std::function<void()> fn) override { fn(); }
-    } ctx;
-    ctx.nodes = std::move(nodes);
-    ctx.components = std::move(components);
-    const eng::ComponentTypeInfo* type = c.TypeInfo();
-    ASSERT_NE(type, nullptr) << "make the component through the registry";
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const eng::FieldInfo* f = type->FindField(it.key());
-        ASSERT_NE(f, nullptr) << it.key();
-        f->read(c, *it, ctx);
-    }
+    SetSceneFields(c, fields, std::move(components), std::move(nodes));
 }
 
 /// {"ref": id}, unambiguously an object (a braced pair alone can read as an array).

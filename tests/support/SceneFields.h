@@ -3,6 +3,7 @@
 // table; {"ref": "name"} names one of `objects` (a node field takes that object's node).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,18 +11,24 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/serialize/ComponentRegistry.h"
 
+/// `nodes` names nodes of their own; a node field may also name one of `objects` and then
+/// takes that component's node.
 inline void SetSceneFields(eng::Component& c, const nlohmann::json& fields,
-                           std::map<std::string, std::shared_ptr<eng::Component>> objects = {}) {
+                           std::map<std::string, std::shared_ptr<eng::Component>> objects,
+                           std::map<std::string, std::shared_ptr<eng::SceneNode>> nodes) {
     struct Ctx : eng::LoadContext {
         std::map<std::string, std::shared_ptr<eng::Component>> objects;
+        std::map<std::string, std::shared_ptr<eng::SceneNode>> nodes;
         std::shared_ptr<eng::SceneNode> NodeById(const std::string& id) override {
+            if (auto n = nodes.find(id); n != nodes.end()) return n->second;
             auto it = objects.find(id);
             if (it == objects.end() || !it->second) return nullptr;
             eng::SceneNode& node = it->second->Node();
             return std::static_pointer_cast<eng::SceneNode>(node.shared_from_this());
         }
         std::shared_ptr<eng::Component> ComponentById(const std::string& id) override {
-            return objects[id];
+            auto it = objects.find(id);
+            return it == objects.end() ? nullptr : it->second;
         }
         std::shared_ptr<eng::NodeTemplate> TemplateAt(const std::string&) override {
             return nullptr;
@@ -29,6 +36,7 @@ inline void SetSceneFields(eng::Component& c, const nlohmann::json& fields,
         void Defer(std::function<void()> fn) override { fn(); }
     } ctx;
     ctx.objects = std::move(objects);
+    ctx.nodes = std::move(nodes);
     const eng::ComponentTypeInfo* type = c.TypeInfo();
     ASSERT_NE(type, nullptr) << "make the component through the registry";
     for (auto it = fields.begin(); it != fields.end(); ++it) {
@@ -36,6 +44,11 @@ inline void SetSceneFields(eng::Component& c, const nlohmann::json& fields,
         ASSERT_NE(f, nullptr) << it.key();
         f->read(c, *it, ctx);
     }
+}
+
+inline void SetSceneFields(eng::Component& c, const nlohmann::json& fields,
+                           std::map<std::string, std::shared_ptr<eng::Component>> objects = {}) {
+    SetSceneFields(c, fields, std::move(objects), {});
 }
 
 /// A registered component made through the registry (so its field table is known).
