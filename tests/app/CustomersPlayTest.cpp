@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGamePresenter.h"
+#include "tests/app/IngameLevel.h"
 #include "tests/support/SceneFields.h"
 
 using Brisk::SortPuzzle::GlobalInspector;
@@ -29,12 +30,9 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kOneFrame = kFrame + 1e-6;
 constexpr double kTwoFrames = 2 * kFrame + 1e-6;
 
-Deal BoardOf(std::vector<std::vector<int>> first) {
-    first.resize(14);
-    return first;
-}
+using testsupport::BoardOf;
 
-class CustomersPlay : public ::testing::Test {
+class CustomersPlay : public testsupport::IngameLevel {
 protected:
     /// Loads the level with `deal`; `fast` makes the pieces fly at 40 units a second, so a
     /// drop lands within a few frames and the customers' timings stand alone. `orders`
@@ -51,9 +49,6 @@ protected:
             SetSceneFields(Orders(), nlohmann::json::object({{"_peopleOrderIds", *orders}}));
         session_->Step();
     }
-    eng::World& World() { return session_->World(); }
-    InGameRootView& Root() { return *World().FindFirstObjectOfType<InGameRootView>(); }
-    InGamePresenter& Presenter() { return *World().FindFirstObjectOfType<InGamePresenter>(); }
     PeopleEffectPresenter& Orders() {
         return *World().FindFirstObjectOfType<PeopleEffectPresenter>();
     }
@@ -63,46 +58,23 @@ protected:
     SpeechBalloon& Balloon() { return *World().FindFirstObjectOfType<SpeechBalloon>(); }
     CoinEffectView& Coins() { return *World().FindFirstObjectOfType<CoinEffectView>(); }
     CoinCounter& Counter() { return *World().FindFirstObjectOfType<CoinCounter>(); }
-    PieceContainerView& Jar(int n) { return *Root().ContainerView(static_cast<size_t>(n - 1)); }
     PersonModelView& Person(int i) { return *Queue().PersonAt(i); }
     std::string State(int i) { return Person(i).Animation()->Animator()->CurrentState(); }
     double Now() { return World().GetTime().time; }
 
-    void Tap(int n) {
-        ScriptEvent e;
-        e.kind = ScriptEvent::Kind::Tap;
-        e.container = n;
-        e.frame = static_cast<int>(World().GetTime().frameCount + 1);
-        session_->Inject(e);
-        session_->Step();
-    }
     /// Lifts the top of `from` and drops it on `to`, which that finishes; returns the time.
     double Finish(int from, int to) {
         Tap(from);
         Tap(to);
         return Now();
     }
-    void Key(eng::Key k) {
-        session_->Driver().PressKey(k);
-        session_->Step();
-    }
-    void RunSeconds(double s) { session_->Run(static_cast<int>(s * 60 + 0.5)); }
     /// Steps until `done` holds (at most 20 s); returns the time then, from `since`.
     template <class F>
     double SecondsUntil(F done, double since) {
         EXPECT_TRUE(session_->Driver().RunUntil(done, 1200));
         return Now() - since;
     }
-    std::vector<nlohmann::json> Events(const std::string& type) {
-        std::vector<nlohmann::json> out;
-        for (auto& e : session_->Recorder().Events())
-            if (e["type"] == type) out.push_back(e);
-        return out;
-    }
     eng::Vec3 TargetPosition() { return Balloon().TargetParent()->Position(); }
-
-    eng::ResourceStore store_{SP_SOURCE_DIR "/content"};
-    std::unique_ptr<HeadlessSession> session_;
 };
 
 }  // namespace
