@@ -8,6 +8,7 @@
 #include "customers/CustomerTypes.h"
 #include "effects/opening/OpeningEffectTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "levelflow/LevelFlowTypes.h"
 #include "monetization/MonetizationTypes.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
     RegisterPromoToolComponents(r);
 #endif
     RegisterCustomerComponents(r);
+    RegisterLevelFlowComponents(r);
     RegisterSampleComponents(r);
     RegisterKeyButton(r);
 }

@@ -5,11 +5,13 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "puzzle/ITouchTarget.h"
+#include "puzzle/TapGate.h"
 #include "puzzle/ZKUtil.h"
 
 namespace Brisk::SortPuzzle {
 
 void InGameInputManager::TouchPieceContainer(PieceContainerModelPtr model) {
+    if (TapGate::TapsHeld()) return;  // an ad, a panel or a pause covers the board
     _onInputTouchPieceContainer.Publish(model);
 }
 
@@ -32,6 +34,7 @@ void InGameInputManager::Start() {
 }
 
 void InGameInputManager::Update() {
+    if (TapGate::TapsHeld()) return;
     if (ZKUtil::GetTouch() == ZKUtil::TouchInfo::BEGAN)
         CheckPuzzleTargetTouch(ZKUtil::GetTouchPosition());
 }

@@ -3,6 +3,7 @@
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/InGamePresenter.h"
+#include "puzzle/TapGate.h"
 #include "puzzle/assist/ClearScore.h"
 #include "puzzle/assist/HintControl.h"
 #include "puzzle/assist/LevelPar.h"
@@ -14,6 +15,7 @@ void RegisterPuzzleComponents(eng::ComponentRegistry& registry) {
     using namespace Brisk::SortPuzzle;
     registry.Register<GlobalInspector>("GlobalInspector");
     registry.Register<InGameInputManager>("InGameInputManager");
+    registry.Register<TapGate>("TapGate");
     registry.Register<InGamePresenter>("InGamePresenter");
     // Beside the level: moves, undo, hint, par and the score.
     registry.Register<MoveHistory>("MoveHistory");

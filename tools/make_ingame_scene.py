@@ -30,6 +30,7 @@ import sys
 
 import content_files
 import scene_customers
+import scene_levelflow
 
 # --- screen and camera -----------------------------------------------------------------------
 SCREEN_W, SCREEN_H = 640, 1136
@@ -593,7 +594,8 @@ def scene():
         board(),
         cannon(),
         ui(),
-    ] + scene_customers.scene_nodes("inGamePresenter") + assist() + managers()}
+    ] + scene_customers.scene_nodes("inGamePresenter") + assist() + managers()
+        + scene_levelflow.scene_nodes()}
 
 
 def managers():

@@ -19,6 +19,7 @@
 #include "effects/opening/OpeningEffectTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/ZKPopupManager.h"
+#include "levelflow/LevelFlowTypes.h"
 #include "platform/EngineTypes.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/physics/Collider.h"
@@ -60,6 +61,7 @@ protected:
         RegisterBoardComponents(r);
         RegisterOpeningEffectComponents(r);
         RegisterCustomerComponents(r);
+        RegisterLevelFlowComponents(r);
         RegisterKeyButton(r);  // the level's Start and Restart buttons
         InstallSceneFiles(world_, store_);
         driver_.SetScreenSize(kScreenW, kScreenH);

@@ -1,0 +1,8 @@
+#include "levelflow/LevelFlowTypes.h"
+
+#include "levelflow/LevelFlowEvents.h"
+#include "platform/serialize/ComponentRegistry.h"
+
+void RegisterLevelFlowComponents(eng::ComponentRegistry& registry) {
+    registry.Register<LevelFlowEvents>("LevelFlowEvents");
+}
