@@ -39,11 +39,11 @@ public:
     struct Request {
         Kind kind = Kind::Interstitial;
         int stage = 0;
-        int64_t frame = 0;          ///< the frame the request was made in
-        double openedAt = 0;        ///< real seconds (unscaled time) at the request
-        std::string answer;         ///< "" while open, then "success", "failed" or "none"
-        int64_t answerFrame = -1;   ///< the frame of the answer; -1 while open
-        bool displayed = false;     ///< the SDK reported the video on screen (rewarded)
+        int64_t frame = 0;         ///< the frame the request was made in
+        double openedAt = 0;       ///< real seconds (unscaled time) at the request
+        std::string answer;        ///< "" while open, then "success", "failed" or "none"
+        int64_t answerFrame = -1;  ///< the frame of the answer; -1 while open
+        bool displayed = false;    ///< the SDK reported the video on screen (rewarded)
     };
     /// An ad that went up, for analytics.
     struct Shown {

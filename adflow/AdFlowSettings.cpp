@@ -13,8 +13,7 @@ bool AdFlowSettings::ReadEnabled(std::string_view text, bool* unreadable) {
 
 bool AdFlowSettings::AdsEnabled() {
     bool unreadable = false;
-    const bool on =
-        ReadEnabled(eng::DeploymentSettings::GetOptional(kSetting), &unreadable);
+    const bool on = ReadEnabled(eng::DeploymentSettings::GetOptional(kSetting), &unreadable);
     if (unreadable)
         eng::Log::Warning(std::string(kSetting) +
                           " is neither \"true\" nor \"false\": ads stay off");

@@ -17,8 +17,8 @@ using Brisk::SortPuzzle::Solver;
 
 namespace {
 constexpr float kPi = 3.14159265359f;
-constexpr float kPressDepth = 0.15f;            // the finger shrinks this much at a tap
-const eng::Vec2 kComeInFrom{70.f, -110.f};      // canvas units from the first jar, each round
+constexpr float kPressDepth = 0.15f;        // the finger shrinks this much at a tap
+const eng::Vec2 kComeInFrom{70.f, -110.f};  // canvas units from the first jar, each round
 }  // namespace
 
 FirstLevelFinger::FirstLevelFinger() = default;
@@ -33,8 +33,8 @@ void FirstLevelFinger::Start() {
     }
     presenter_ = eng::Handle<InGamePresenter>(GetWorld().FindFirstObjectOfType<InGamePresenter>());
     if (InGamePresenter* presenter = presenter_.TryGet())
-        presenter->OnPieceMoved().Subscribe(*this,
-                                            [this](const InGamePresenter::PieceMove&) { Dismiss(); });
+        presenter->OnPieceMoved().Subscribe(
+            *this, [this](const InGamePresenter::PieceMove&) { Dismiss(); });
     else
         done_ = true;
 }
@@ -105,13 +105,14 @@ void FirstLevelFinger::Place() {
     if (!finger || !move_) return;
     const float g = std::max(_glideSeconds, 0.01f), p = std::max(_pressSeconds, 0.01f);
     const float round = 2 * g + 2 * p + std::max(_restSeconds, 0.f);
-    const float u =
-        static_cast<float>(std::fmod(GetWorld().GetTime().time - shownSince_, round));
+    const float u = static_cast<float>(std::fmod(GetWorld().GetTime().time - shownSince_, round));
     const eng::Vec2 a = CanvasPoint(move_->from), b = CanvasPoint(move_->to);
     auto glide = [&](eng::Vec2 from, eng::Vec2 to, float t) {
         return from + (to - from) * eng::EvaluateEase(eng::Ease::InOutCubic, t, g, 0, 0);
     };
-    auto press = [&](float t) { return 1.f - kPressDepth * std::sin(kPi * std::clamp(t, 0.f, 1.f)); };
+    auto press = [&](float t) {
+        return 1.f - kPressDepth * std::sin(kPi * std::clamp(t, 0.f, 1.f));
+    };
     eng::Vec2 at = b;
     float scale = 1;
     if (u < g) {

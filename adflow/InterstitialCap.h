@@ -6,9 +6,9 @@
 #include <optional>
 
 struct InterstitialRules {
-    int firstStage = 4;          ///< no interstitial after the clears of earlier stages
-    int clearsBetween = 3;       ///< clears from one interstitial to the next, at least
-    double secondsBetween = 120; ///< game time from one interstitial to the next, at least
+    int firstStage = 4;           ///< no interstitial after the clears of earlier stages
+    int clearsBetween = 3;        ///< clears from one interstitial to the next, at least
+    double secondsBetween = 120;  ///< game time from one interstitial to the next, at least
 };
 
 class InterstitialCap {
