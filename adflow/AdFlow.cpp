@@ -49,8 +49,7 @@ void AdFlow::OnDestroy() {
     if (sceneListener_) GetWorld().RemoveSceneLoadedListener(sceneListener_);
     sceneListener_ = 0;
     displayed_.Dispose();
-    if (open_)
-        if (TapGate* gate = TapGate::I()) gate->Release(kGateHolder);
+    if (TapGate* gate = gate_.TryGet()) gate->Release(kGateHolder);
 }
 
 void AdFlow::ReadStage() {
@@ -90,7 +89,8 @@ std::shared_ptr<AdFlow::Request> AdFlow::OpenRequest(Kind kind) {
     request->openedAt = GetWorld().GetTime().unscaledTime;
     requests_.push_back(request);
     open_ = request;
-    if (TapGate* gate = TapGate::I()) gate->Hold(kGateHolder);
+    gate_ = eng::Handle<TapGate>(TapGate::I());
+    if (TapGate* gate = gate_.TryGet()) gate->Hold(kGateHolder);
     return request;
 }
 
@@ -100,7 +100,8 @@ bool AdFlow::Answer(const std::shared_ptr<Request>& request, const char* answer)
     request->answerFrame = GetWorld().GetTime().frameCount;
     if (open_ == request) {
         open_.reset();
-        if (TapGate* gate = TapGate::I()) gate->Release(kGateHolder);
+        if (TapGate* gate = gate_.TryGet()) gate->Release(kGateHolder);
+        gate_ = {};
     }
     return true;
 }

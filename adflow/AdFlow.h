@@ -30,6 +30,7 @@
 #include "monetization/AdService.h"
 #include "monetization/AdsType.h"
 #include "platform/flow/EventStream.h"
+#include "puzzle/TapGate.h"
 
 class AdFlow : public ZKSingletonBehaviour<AdFlow> {
 public:
@@ -108,6 +109,7 @@ private:
     InterstitialCap cap_;
     std::vector<std::shared_ptr<Request>> requests_;
     std::shared_ptr<Request> open_;
+    eng::Handle<Brisk::SortPuzzle::TapGate> gate_;  ///< the gate the open request holds
     HintTally hints_;
     int stage_ = 1;
     bool bannerShown_ = false;

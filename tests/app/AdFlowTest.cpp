@@ -19,8 +19,8 @@
 #include "puzzle/TapGate.h"
 #include "puzzle/assist/HintControl.h"
 #include "tests/app/IngameLevel.h"
-#include "tests/support/ScopedEnv.h"
 #include "tests/support/SceneFields.h"
+#include "tests/support/ScopedEnv.h"
 
 using Brisk::SortPuzzle::HintControl;
 using Brisk::SortPuzzle::TapGate;
@@ -70,8 +70,8 @@ protected:
     nlohmann::json ReportAds() { return session_->Recorder().Report()["ads"]; }
     std::vector<std::string> AnalyticsEvents() {
         std::vector<std::string> out;
-        for (const auto& c : World().Service<eng::SdkCallRecord>().CallsOf("analytics",
-                                                                         "NewDesignEvent"))
+        for (const auto& c :
+             World().Service<eng::SdkCallRecord>().CallsOf("analytics", "NewDesignEvent"))
             out.push_back(c.detail["event"]);
         return out;
     }
@@ -92,7 +92,8 @@ protected:
     }
 };
 
-TEST_F(AdFlowLevel, TheInterstitialFollowsAClearFromStageFourAtMostOncePerThreeClearsAndTwoMinutes) {
+TEST_F(AdFlowLevel,
+       TheInterstitialFollowsAClearFromStageFourAtMostOncePerThreeClearsAndTwoMinutes) {
     StartAt(3);
     WaitForAds();
     ClearAndNext(3);
@@ -114,8 +115,7 @@ TEST_F(AdFlowLevel, TheInterstitialFollowsAClearFromStageFourAtMostOncePerThreeC
         {60, 7, false},   // three clears, but a minute and a bit since the last one
         {60, 8, true},    // four clears and over two minutes
         {130, 9, false},  // the time is there, the clears are not
-        {1, 10, false},
-        {1, 11, true},
+        {1, 10, false},  {1, 11, true},
     };
     for (const Step& s : steps) {
         RunSeconds(s.seconds);
@@ -322,7 +322,8 @@ TEST_F(AdFlowLevel, StageOnesFingerShowsASolverMoveUntilThePlayersFirstTap) {
     // It taps the first jar, then the second, and shows both again.
     std::vector<int> targets;
     for (int i = 0; i < 180; ++i) {
-        if (targets.empty() || targets.back() != finger.Target()) targets.push_back(finger.Target());
+        if (targets.empty() || targets.back() != finger.Target())
+            targets.push_back(finger.Target());
         session_->Step();
     }
     EXPECT_EQ(targets, (std::vector<int>{0, 1, 0, 1}));
