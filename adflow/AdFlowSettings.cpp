@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/ads/AdMediationService.h"
 #include "platform/core/Log.h"
+#include "platform/sdk/SdkSettings.h"
 #include "platform/settings/DeploymentSettings.h"
 
 bool AdFlowSettings::ReadEnabled(std::string_view text, bool* unreadable) {
@@ -17,5 +19,7 @@ bool AdFlowSettings::AdsEnabled() {
     if (unreadable)
         eng::Log::Warning(std::string(kSetting) +
                           " is neither \"true\" nor \"false\": ads stay off");
-    return on;
+    // A build without an ad SDK has no ads to place (and no banner to leave room for).
+    return on && eng::SdkSettings::Read(eng::AdMediationService::kInfo).implementation !=
+                     eng::SdkSettings::kNone;
 }

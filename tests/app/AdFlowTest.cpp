@@ -254,22 +254,29 @@ TEST_F(AdFlowLevel, ARewardedHintIsGrantedOnlyOnSuccessAndOnlyOnce) {
 }
 
 TEST_F(AdFlowLevel, WithAdsOffNothingIsRequestedAndTheFreeHintsAreAll) {
-    testsupport::ScopedEnv off("SP_ADS_ENABLED", "false");
-    eng::DeploymentSettings::Reload();
-    StartAt(4);
-    session_->Run(150);
-    for (int stage = 4; stage < 12; ++stage) ClearAndNext(stage);
-    UseFreeHints();
-    EXPECT_EQ(Budget().CountText(), "0");
-    EXPECT_FALSE(Budget().TakeHint());
-    EXPECT_FALSE(Flow().OfferRewardedHint([] { FAIL() << "granted without ads"; }));
-    const nlohmann::json report = session_->Recorder().Report();
-    EXPECT_TRUE(report["ads"].empty());
-    EXPECT_TRUE(report["sdk"]["ads"].empty());
-    EXPECT_FALSE(report["sdkImplementations"].contains("ads"));
-    EXPECT_EQ(World().FindService<eng::AdMediationService>(), nullptr);
-    EXPECT_EQ(LevelEvents().ReservedBottom(), 0.f);
-    EXPECT_FALSE(Held());
+    // The switch off, a value that is not a switch, and a build without an ad SDK.
+    const std::vector<std::pair<const char*, const char*>> offs = {
+        {"SP_ADS_ENABLED", "false"}, {"SP_ADS_ENABLED", "yes please"}, {"SP_ADS_SDK", "none"}};
+    for (const auto& [name, value] : offs) {
+        SCOPED_TRACE(std::string(name) + "=" + value);
+        testsupport::ScopedEnv off(name, value);
+        eng::DeploymentSettings::Reload();
+        StartAt(4);
+        session_->Run(150);
+        for (int stage = 4; stage < 12; ++stage) ClearAndNext(stage);
+        UseFreeHints();
+        EXPECT_EQ(Budget().CountText(), "0");
+        EXPECT_FALSE(Budget().TakeHint());
+        EXPECT_FALSE(Flow().OfferRewardedHint([] { FAIL() << "granted without ads"; }));
+        const nlohmann::json report = session_->Recorder().Report();
+        EXPECT_TRUE(report["ads"].empty());
+        EXPECT_TRUE(report["sdk"]["ads"].empty());
+        EXPECT_FALSE(report["sdkImplementations"].contains("ads"));
+        EXPECT_EQ(World().FindService<eng::AdMediationService>(), nullptr);
+        EXPECT_EQ(LevelEvents().ReservedBottom(), 0.f);
+        EXPECT_FALSE(Held());
+        session_.reset();
+    }
 }
 
 TEST_F(AdFlowLevel, TheBannerShowsFromStageTwoWithTheBoardLaidOutAboveIt) {
