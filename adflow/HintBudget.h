@@ -6,7 +6,8 @@
 //
 // Sits beside the Hint button; its count label shows the free hints left, and at zero "AD"
 // (the button now offers a video) or, with ads off, "0". The gate it sets on HintControl
-// outlives it safely.
+// outlives it safely. A grant that comes after its level was left (a reload under the ad) goes
+// nowhere: the new level starts with its own free hints.
 
 #include "platform/scene/Component.h"
 #include "platform/serialize/ComponentRegistry.h"
