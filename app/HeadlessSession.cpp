@@ -1,5 +1,6 @@
 #include "app/HeadlessSession.h"
 
+#include "adflow/AdFlowTypes.h"
 #include "app/KeyButton.h"
 #include "app/LoadErrorCard.h"
 #include "app/SampleComponents.h"
@@ -38,6 +39,7 @@ void RegisterGameComponents() {
 #endif
     RegisterCustomerComponents(r);
     RegisterLevelFlowComponents(r);
+    RegisterAdFlowComponents(r);
     RegisterSampleComponents(r);
     RegisterKeyButton(r);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AdFlowReport.h"
 #include "app/CustomerReport.h"
 #include "app/NodeSnapshot.h"
 #include "board/InGameRootView.h"
@@ -132,6 +133,7 @@ nlohmann::json PlayRecorder::ScreenCentre(
 nlohmann::json PlayRecorder::Report() const {
     nlohmann::json report = BoardReport();
     AddCustomerReportFields(world_, report);
+    AddAdFlowReportFields(world_, report);
     return report;
 }
 

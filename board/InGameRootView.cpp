@@ -82,6 +82,7 @@ void InGameRootView::SetupEffects() {
 }
 
 eng::AsyncTask InGameRootView::LaunchInitEffects() {
+    openingPlaying_ = true;
     return RunEffects(eng::Handle<InGameRootView>(this), _startEffectViews);
 }
 
@@ -93,6 +94,7 @@ eng::AsyncTask InGameRootView::RunEffects(eng::Handle<InGameRootView> self,
         if (!self) co_return;
         if (InGameStartEffectView* e = effect.TryGet()) co_await e->LaunchStartEffect();
     }
+    if (InGameRootView* root = self.TryGet()) root->openingPlaying_ = false;
 }
 
 void InGameRootView::PutPieceToContainer(const Brisk::SortPuzzle::PieceModelPtr& piece,

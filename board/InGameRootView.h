@@ -39,6 +39,9 @@ public:
     void SetupEffects() override;
     /// Runs the opening effects one after another; completes after the last.
     eng::AsyncTask LaunchInitEffects() override;
+    /// From LaunchInitEffects until the last effect has ended (an effect that fails leaves it
+    /// set: the level never finished opening). What waits for a quiet board reads it.
+    bool OpeningPlaying() const { return openingPlaying_; }
     /// Starts the drop of the piece's view into the container's view; nothing when either
     /// has no view.
     void PutPieceToContainer(const Brisk::SortPuzzle::PieceModelPtr& piece,
@@ -68,4 +71,5 @@ private:
     std::shared_ptr<eng::NodeTemplate> _pieceViewOriginal;
     std::vector<eng::Handle<InGameStartEffectView>> _startEffectViews;
     std::vector<InitPiecePair> _initPiecePairsCache;
+    bool openingPlaying_ = false;
 };

@@ -29,6 +29,7 @@ import os
 import sys
 
 import content_files
+import scene_adflow
 import scene_customers
 import scene_levelflow
 
@@ -527,7 +528,7 @@ def assist_ui():
     hint = button("Hint", "hintButton", "Hint", (0.85, 0.62, 0.1, 1), (-24, 115),
                   size=(130, 110), font=36, anchor=(1, 0), extra=key_button("H", False))
     hint["components"][0]["fields"]["pivot"] = vec(1, 0)
-    return [moves, undo, hint]
+    return [moves, undo, scene_adflow.hint_count(hint)]
 
 
 def add_score(clear):
@@ -595,7 +596,7 @@ def scene():
         cannon(),
         ui(),
     ] + scene_customers.scene_nodes("inGamePresenter") + assist() + managers()
-        + scene_levelflow.scene_nodes()}
+        + scene_levelflow.scene_nodes() + scene_adflow.scene_nodes(SCREEN_W, SCREEN_H)}
 
 
 def managers():

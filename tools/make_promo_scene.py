@@ -31,6 +31,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_ingame_scene as ingame  # noqa: E402  the level this scene is made of
 import promo_sprites  # noqa: E402
+import scene_adflow  # noqa: E402  the ad flow, taken out of takes
 import content_files  # noqa: E402
 
 
@@ -218,7 +219,7 @@ def pointer():
 
 
 def scene():
-    doc = ingame.scene()
+    doc = scene_adflow.without(ingame.scene())
     jar_ids = fix_deal(doc)
     doc["nodes"] += pilot(jar_ids) + pointer()
     return doc

@@ -9,6 +9,9 @@ export SP_CONTENT_DIR="$PWD/content" MESA_GLES_VERSION_OVERRIDE=3.0
 out=docs/screenshots
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# Progress of a fresh player (stage 1), never the machine's own; a shot that needs another
+# stage names its own prefs file.
+export SP_PREFS_FILE="$tmp/prefs.json"
 
 shot() {  # shot NAME FRAMES [game arguments...]
     local name=$1 frames=$2
@@ -68,3 +71,25 @@ cat >"$tmp/coins.json" <<'JSON'
 JSON
 shot coins-in-flight 492 --seed 1 --input "$tmp/coins.json" \
     --deal "3,3,3;2,2,2,3;5,5,5;1,1,1,5;8,8,8;4,4,4,8;6,7,9,10;11,12,1,2;4,6,7,9;10,11,12,2;6,7,9,10;11,12,4,6;7,9,10,11;12"
+# Stage 1 teaches its first move: after the opening the finger glides to the first jar of a
+# solver move and taps it (frame 380), then the jar the candy goes to.
+shot first-level-finger 380 --seed 3 --input "$tmp/start.json"
+# The stand-in's rewarded video, offered by the Hint button once the three free hints are used
+# (each hint taken down by a lift and a put-back before the next); the count reads "AD".
+cat >"$tmp/hints.json" <<'JSON'
+[{"frame": 5, "key": "S"}, {"frame": 330, "key": "H"}, {"frame": 345, "tap": 1}, {"frame": 360, "tap": 1},
+ {"frame": 380, "key": "H"}, {"frame": 395, "tap": 1}, {"frame": 410, "tap": 1},
+ {"frame": 430, "key": "H"}, {"frame": 445, "tap": 1}, {"frame": 460, "tap": 1},
+ {"frame": 480, "key": "H"}]
+JSON
+shot rewarded-stand-in 560 --seed 3 --input "$tmp/hints.json"
+# An interstitial after stage 4's clear: Next on the clear popup brings the stand-in's card up
+# before the next level loads (the banner is at the bottom from stage 2 on).
+echo '{"Ingame": 4}' >"$tmp/stage4.json"
+cat >"$tmp/next.json" <<'JSON'
+[{"frame": 5, "key": "S"}, {"frame": 330, "tap": 1}, {"frame": 345, "tap": 3},
+ {"frame": 400, "tap": 2}, {"frame": 415, "tap": 1}, {"frame": 470, "tap": 3},
+ {"frame": 485, "tap": 2}, {"frame": 640, "button": "Next"}]
+JSON
+SP_PREFS_FILE="$tmp/stage4.json" shot interstitial-stand-in 660 --seed 1 \
+    --deal "1,1,1,2;2,2,2,1;;;;;;;;;;;;" --input "$tmp/next.json"

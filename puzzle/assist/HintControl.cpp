@@ -45,6 +45,10 @@ void HintControl::BoardChanged() {
     if (searching) StartSearch(true);
 }
 
+void HintControl::Ask() {
+    if (!askGate_ || askGate_()) Request();
+}
+
 void HintControl::Request() {
     Hide();
     StartSearch(true);
@@ -67,7 +71,7 @@ void HintControl::StartSearch(bool withOrder) {
 }
 
 void HintControl::Update() {
-    if (GetWorld().GetInput().GetKeyDown(eng::Key::H)) Request();
+    if (GetWorld().GetInput().GetKeyDown(eng::Key::H)) Ask();
     lastSlice_ = 0;
     if (solver_) {
         const uint64_t before = solver_->Result().expanded;

@@ -8,7 +8,12 @@
 // goes (its own jar when it should be put back first). Lifting the glowing jar's piece keeps
 // the arrow up; any other change of the board takes the hint down (and restarts a search
 // still running).
+//
+// Who may limit hints (a count per level, a reward for more) sets an ask gate: the H key and
+// the button then ask it first, and only a yes starts a search. Request() itself is never
+// gated: the gate's owner calls it to grant a hint later.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,6 +45,11 @@ public:
 
     /// Starts a search for the board as it is now (again, if one runs).
     void Request();
+    /// What the H key and the Hint button do: asks the gate (if set), then Request() on a yes.
+    void Ask();
+    /// Called by Ask() before every search the player asks for; false keeps it from searching.
+    /// The gate may outlive its owner (capture a handle, not `this`).
+    void SetAskGate(std::function<bool()> gate) { askGate_ = std::move(gate); }
     bool Searching() const { return solver_ != nullptr; }
     /// The hint on show, if any.
     std::optional<Hint> Shown() const { return shown_; }
@@ -65,6 +75,7 @@ private:
     float _bobHeight = 0.15f;  ///< world units up and down
     float _bobSeconds = 0.8f;  ///< one bob (and one pulse of the glow), game time
 
+    std::function<bool()> askGate_;
     std::unique_ptr<Solver> solver_;
     BoardState board_;  ///< the board the running search plans for
     bool ordered_ = false;

@@ -1,6 +1,6 @@
 // The "Ads" debug scene played headless: the keys of the QA script show each kind of ad
 // through AdService and its answers appear on the panel; the report holds every ad and
-// analytics call without the key; the level itself leaves both layers alone.
+// analytics call without the key; without a key the SDK never starts.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +9,7 @@
 #include "app/HeadlessSession.h"
 #include "monetization/AdsDebugPanel.h"
 #include "platform/ads/AdMediationService.h"
+#include "platform/settings/DeploymentSettings.h"
 #include "tests/support/ScopedEnv.h"
 
 using testsupport::ScopedEnv;
@@ -76,7 +77,11 @@ TEST(AdsScene, TheQaScriptShowsEveryAdAndTheAnswersAppearOnThePanel) {
     EXPECT_EQ(text.find("demo-video"), std::string::npos);           // and the unit ids
 }
 
-TEST(AdsScene, WithTheShippedSettingsTheSdkStaysOffAndEveryRequestIsAnsweredFailed) {
+TEST(AdsScene, WithoutAKeyTheSdkStaysOffAndEveryRequestIsAnsweredFailed) {
+    // The shipped settings name the stand-in's key; these name none.
+    ScopedEnv settings("SP_SETTINGS_FILE",
+                       SP_SOURCE_DIR "/tests/app/data/no-ads-key-settings.json");
+    eng::DeploymentSettings::Reload();
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
     HeadlessSession session(store, 1);
     session.Load("Ads");
@@ -95,16 +100,5 @@ TEST(AdsScene, WithTheShippedSettingsTheSdkStaysOffAndEveryRequestIsAnsweredFail
     ASSERT_GE(ads.size(), 2u);
     EXPECT_EQ(ads[1]["call"], "InitializeSdk");
     EXPECT_EQ(ads[1]["error"], "no SDK key");
-}
-
-TEST(AdsScene, TheLevelLeavesTheAdAndAnalyticsLayersAlone) {
-    eng::ResourceStore store(SP_SOURCE_DIR "/content");
-    HeadlessSession session(store, 1);
-    session.Load("Ingame");
-    session.Run(120);
-    const nlohmann::json report = session.Recorder().Report();
-    EXPECT_TRUE(report["sdk"]["ads"].empty());
-    EXPECT_TRUE(report["sdk"]["analytics"].empty());
-    EXPECT_FALSE(report["sdkImplementations"].contains("ads"));
-    EXPECT_EQ(session.World().FindService<eng::AdMediationService>(), nullptr);
+    eng::DeploymentSettings::Reload();
 }

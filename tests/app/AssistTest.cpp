@@ -133,6 +133,7 @@ TEST_F(Assist, NothingIsTakenBackPastAFinishedJar) {
 
 TEST_F(Assist, FollowingTheHintClearsTheLevel) {
     Start(BoardOf({{1, 2, 1, 2}, {2, 1, 2, 1}, {}}));
+    Hint().SetAskGate(nullptr);  // every hint free here: the level's budget has its own tests
     int hints = 0;
     while (!Presenter().RulesBoard().IsLevelClear() && hints < 20) {
         ASSERT_TRUE(AskHint()) << "hint " << hints;

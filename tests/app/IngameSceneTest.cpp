@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "adflow/AdFlowTypes.h"
 #include "app/KeyButton.h"
 #include "board/BoardTypes.h"
 #include "board/InGameRootView.h"
@@ -62,6 +63,7 @@ protected:
         RegisterOpeningEffectComponents(r);
         RegisterCustomerComponents(r);
         RegisterLevelFlowComponents(r);
+        RegisterAdFlowComponents(r);
         RegisterKeyButton(r);  // the level's Start and Restart buttons
         InstallSceneFiles(world_, store_);
         driver_.SetScreenSize(kScreenW, kScreenH);

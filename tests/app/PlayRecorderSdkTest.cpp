@@ -40,8 +40,11 @@ TEST(PlayRecorderSdk, TheReportHoldsEveryCallAndItsAnswerWithoutTheKey) {
         pulses[0],
         nlohmann::json({{"call", "prepare"}, {"frame", 3}, {"outcome", "ok"}, {"answerFrame", 4}}));
     EXPECT_EQ(pulses[1]["call"], "selection");
-    EXPECT_EQ(report["sdkImplementations"],
-              nlohmann::json({{"attribution", "local"}, {"haptics", "local"}}));
+    // The level boots the ads and the analytics with the game too.
+    EXPECT_EQ(report["sdkImplementations"], nlohmann::json({{"ads", "local"},
+                                                            {"analytics", "local"},
+                                                            {"attribution", "local"},
+                                                            {"haptics", "local"}}));
     EXPECT_EQ(report["sdkCallsDropped"], 0);
     EXPECT_EQ(report.dump().find(kKey), std::string::npos);
 }
