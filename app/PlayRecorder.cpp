@@ -5,6 +5,7 @@
 
 #include "app/CustomerReport.h"
 #include "app/NodeSnapshot.h"
+#include "app/StageReport.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKGameManager.h"
 #include "framework/ZKPopupManager.h"
@@ -132,6 +133,7 @@ nlohmann::json PlayRecorder::ScreenCentre(
 nlohmann::json PlayRecorder::Report() const {
     nlohmann::json report = BoardReport();
     AddCustomerReportFields(world_, report);
+    AddStageReportFields(world_, report);
     return report;
 }
 
