@@ -14,12 +14,9 @@ void AddStageReportFields(eng::World& world, nlohmann::json& report) {
         stage = level->Stage();
         levelStage = stage;
         if (const auto& d = level->Deal()) {
-            deal = {{"seed", d->seed},
-                    {"attempt", d->attempt},
-                    {"types", d->entry.types},
-                    {"spares", d->entry.spares},
-                    {"orders", d->orders},
-                    {"opening", RampOpeningName(d->entry.opening)}};
+            deal = {{"seed", d->seed},         {"attempt", d->attempt},
+                    {"types", d->entry.types}, {"spares", d->entry.spares},
+                    {"orders", d->orders},     {"opening", RampOpeningName(d->entry.opening)}};
         }
     }
     int stars = 0;

@@ -3,7 +3,8 @@
 // "stage" (the stored stage number, which Next has already advanced on a cleared level):
 //   "levelStage"  the stage this level plays (null without the level flow)
 //   "stageDeal"   how the stage dealt it: {"seed", "attempt", "types", "spares", "orders",
-//                 "opening"} (orders: the type ids wanted, in order); null when the board was fixed from outside (--deal, --seed)
+//                 "opening"} (orders: the type ids wanted, in order); null when the board was fixed
+//                 from outside (--deal, --seed)
 //   "stars"       the clear popup's stars now (0 to 3; 0 while it is not on show)
 //   "bestStars"   the best stars stored for the level's stage (0 to 3)
 //   "totalCoins"  the player's stored total of coins

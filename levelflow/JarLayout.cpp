@@ -44,9 +44,8 @@ eng::Vec3 JarLayout::PlaceOf(int i, int count) const {
     int first = 0;
     for (size_t r = 0; r < counts.size(); ++r) {
         if (i < first + counts[r]) {
-            const float x = (static_cast<float>(i - first) -
-                             static_cast<float>(counts[r] - 1) / 2) *
-                            _jarPitch;
+            const float x =
+                (static_cast<float>(i - first) - static_cast<float>(counts[r] - 1) / 2) * _jarPitch;
             return {x, _rows[r].x, _rows[r].y};
         }
         first += counts[r];

@@ -45,8 +45,8 @@ int WholeIn(const json& entry, const char* key, long long min, long long max,
         throw FieldError(where + ": \"" + key + "\" must be a whole number, not " + it->dump());
     const long long v = it->get<long long>();
     if (v < min || v > max)
-        throw FieldError(where + ": \"" + key + "\" must be from " + std::to_string(min) +
-                         " to " + std::to_string(max) + ", not " + std::to_string(v));
+        throw FieldError(where + ": \"" + key + "\" must be from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not " + std::to_string(v));
     return static_cast<int>(v);
 }
 
@@ -172,7 +172,8 @@ void FieldCodec<std::shared_ptr<const RampAsset>>::Read(const json& j,
     v = std::move(ramp);
 }
 
-json FieldCodec<std::shared_ptr<const RampAsset>>::Write(const std::shared_ptr<const RampAsset>& v) {
+json FieldCodec<std::shared_ptr<const RampAsset>>::Write(
+    const std::shared_ptr<const RampAsset>& v) {
     if (!v || v->path.empty()) return nullptr;
     return json{{"asset", v->path}};
 }

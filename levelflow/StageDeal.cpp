@@ -68,6 +68,5 @@ StageDeal DealStage(int stage, const RampStage& entry, int capacity) {
     throw std::runtime_error("stage " + std::to_string(stage) + ": no deal of " +
                              std::to_string(entry.types) + " types and " +
                              std::to_string(entry.spares) + " spare jars in " +
-                             std::to_string(kStageDealAttempts) +
-                             " seeds that the solver clears");
+                             std::to_string(kStageDealAttempts) + " seeds that the solver clears");
 }

@@ -25,9 +25,9 @@ uint64_t StageSeed(int stage, int attempt);
 
 struct StageDeal {
     int stage = 1;
-    uint64_t seed = 0;  ///< the seed that gave the board
-    int attempt = 0;    ///< how many seeds were refused before it
-    RampStage entry;    ///< the ramp's entry it was dealt from
+    uint64_t seed = 0;                    ///< the seed that gave the board
+    int attempt = 0;                      ///< how many seeds were refused before it
+    RampStage entry;                      ///< the ramp's entry it was dealt from
     Brisk::SortPuzzle::BoardState board;  ///< `types` full jars, then `spares` empty ones
     std::vector<int> orders;              ///< distinct type ids of the board, `orders` of them
 };

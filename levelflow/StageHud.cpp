@@ -25,7 +25,8 @@ int StageHud::TotalCoins(eng::PrefsStore& prefs) {
 
 void StageHud::Start() {
     stage_ = LevelStage::CurrentStage();
-    if (eng::TextLabel* label = _stageLabel.TryGet()) label->text = "Stage " + std::to_string(stage_);
+    if (eng::TextLabel* label = _stageLabel.TryGet())
+        label->text = "Stage " + std::to_string(stage_);
     if (CoinCounter* counter = _coinCounter.TryGet()) counter->SetShownBefore(TotalCoins(Prefs()));
     if (CoinEffectView* coins = _coinEffectView.TryGet())
         coins->OnCoinArrived().Subscribe(*this, [this](const auto&) {
@@ -38,7 +39,8 @@ void StageHud::Start() {
 void StageHud::LateUpdate() {
     Brisk::SortPuzzle::ClearScore* score = _clearScore.TryGet();
     if (!score || !score->Node().ActiveInHierarchy()) return;
-    if (score->Stars() > BestStars(Prefs(), stage_)) Prefs().SetInt(StarsKey(stage_), score->Stars());
+    if (score->Stars() > BestStars(Prefs(), stage_))
+        Prefs().SetInt(StarsKey(stage_), score->Stars());
 }
 
 void StageHud::DeclareFields(eng::FieldList<StageHud>& f) {

@@ -37,10 +37,10 @@ TEST(Ramp, TheShippedRampGoesFromAGentleStartToTheFullBoard) {
 }
 
 TEST(Ramp, EntriesHoldUntilTheNextOneAndStagesBelowOneCountAsOne) {
-    RampParseResult r = ParseRamp(
-        Entry(R"({"from": 1, "types": 3, "spares": 2, "orders": "off", "opening": "none"},
+    RampParseResult r =
+        ParseRamp(Entry(R"({"from": 1, "types": 3, "spares": 2, "orders": "off", "opening": "none"},
                  {"from": 4, "types": 5, "spares": 1, "orders": 3, "opening": "cannon"})"),
-        {}, "r.json");
+                  {}, "r.json");
     ASSERT_TRUE(r.ramp) << r.error;
     EXPECT_EQ(r.ramp->ForStage(-5).types, 3);
     EXPECT_EQ(r.ramp->ForStage(3).types, 3);
@@ -56,7 +56,8 @@ TEST(Ramp, MistakesAreRefusedNamingFileEntryAndField) {
         const char* text;
         const char* mustSay;
     };
-    const std::string ok = R"("from": 1, "types": 3, "spares": 2, "orders": 2, "opening": "drop-in")";
+    const std::string ok =
+        R"("from": 1, "types": 3, "spares": 2, "orders": 2, "opening": "drop-in")";
     const Case cases[] = {
         {"{", "r.json: not valid JSON"},
         {"[]", "a JSON object"},
@@ -101,7 +102,8 @@ TEST(Ramp, ARampAskingForMoreThanTheSceneShowsIsRefused) {
     EXPECT_EQ(looks.error, "r.json: stage 9: \"types\" 13 is more than the 12 piece looks");
     RampParseResult jars = ParseRamp(text, {20, 14}, "r.json");
     EXPECT_FALSE(jars.ramp);
-    EXPECT_EQ(jars.error,
-              "r.json: stage 9: \"types\" + \"spares\" make 15 jars, more than the 14 the scene holds");
+    EXPECT_EQ(
+        jars.error,
+        "r.json: stage 9: \"types\" + \"spares\" make 15 jars, more than the 14 the scene holds");
     EXPECT_TRUE(ParseRamp(text, {13, 15}, "r.json").ramp);
 }
