@@ -1,5 +1,7 @@
 #include "app/StageReport.h"
 
+#include <cstdio>
+
 #include "levelflow/LevelStage.h"
 #include "levelflow/StageHud.h"
 #include "platform/scene/SceneNode.h"
@@ -14,9 +16,14 @@ void AddStageReportFields(eng::World& world, nlohmann::json& report) {
         stage = level->Stage();
         levelStage = stage;
         if (const auto& d = level->Deal()) {
-            deal = {{"seed", d->seed},         {"attempt", d->attempt},
-                    {"types", d->entry.types}, {"spares", d->entry.spares},
-                    {"orders", d->orders},     {"opening", RampOpeningName(d->entry.opening)}};
+            char seed[19];
+            std::snprintf(seed, sizeof seed, "0x%016llx", static_cast<unsigned long long>(d->seed));
+            deal = {{"seed", seed},
+                    {"attempt", d->attempt},
+                    {"types", d->entry.types},
+                    {"spares", d->entry.spares},
+                    {"orders", d->orders},
+                    {"opening", RampOpeningName(d->entry.opening)}};
         }
     }
     int stars = 0;

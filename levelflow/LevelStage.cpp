@@ -89,6 +89,9 @@ void LevelStage::ListenToTheLevel() {
     eng::Handle<LevelStage> self(this);
     if (ZKPopupManager* popups = ZKPopupManager::I())
         popups->OnClearPopupShown().Subscribe(*this, [this] {
+            // Every landing on a clear board asks for the popup again: one clear per level.
+            if (clearPublished_) return;
+            clearPublished_ = true;
             if (LevelFlowEvents* events = LevelFlowEvents::I())
                 events->OnLevelCleared().Publish(stage_);
         });

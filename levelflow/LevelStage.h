@@ -73,5 +73,6 @@ private:
     bool keepSceneBoard_ = false;
     bool startPublished_ = false;
     bool nextPressed_ = false;
+    bool clearPublished_ = false;
     std::optional<StageDeal> deal_;
 };

@@ -9,6 +9,8 @@ export SP_CONTENT_DIR="$PWD/content" MESA_GLES_VERSION_OVERRIDE=3.0
 out=docs/screenshots
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# The shots keep their progress (stage, coins, stars) in a throwaway file, not the player's.
+export SP_PREFS_FILE="$tmp/prefs.json"
 
 shot() {  # shot NAME FRAMES [game arguments...]
     local name=$1 frames=$2
@@ -68,3 +70,8 @@ cat >"$tmp/coins.json" <<'JSON'
 JSON
 shot coins-in-flight 492 --seed 1 --input "$tmp/coins.json" \
     --deal "3,3,3;2,2,2,3;5,5,5;1,1,1,5;8,8,8;4,4,4,8;6,7,9,10;11,12,1,2;4,6,7,9;10,11,12,2;6,7,9,10;11,12,4,6;7,9,10,11;12"
+# The level flow: a mid-ramp stage (eight kinds, two spare jars, six orders) once its candies
+# have dropped in, and the clear popup of stage 1 played in its par's nine moves: three stars.
+echo '[{"frame": 5, "key": "S"}]' >"$tmp/ramp-start.json"
+shot mid-ramp-stage 300 --stage 8 --input "$tmp/ramp-start.json"
+shot stage-clear-stars 640 --stage 1 --input docs/qa/stage-one-clear.json
