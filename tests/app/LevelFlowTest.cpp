@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
 #include "framework/GlobalPlayerPrefKey.h"
 #include "framework/ZKPopupManager.h"
 #include "levelflow/LevelFlowEvents.h"
@@ -297,6 +299,32 @@ TEST_F(LevelFlow, ABannerStripLiftsTheBoardAndTheBottomButtons) {
     EXPECT_NEAR(jarY(), jar0, 0.01f);
 }
 
+TEST_F(LevelFlow, StageOnTheCommandLineStartsTheRunThere) {
+    std::string error;
+    for (const char* bad : {"0", "-1", "abc", "1000001", "2.5"}) {
+        EXPECT_FALSE(ParseCommandLine({"--headless", "--scene", "Ingame", "--stage", bad}, error));
+        EXPECT_NE(error.find("--stage wants a whole number from 1 to 1000000"), std::string::npos)
+            << error;
+    }
+    EXPECT_FALSE(ParseCommandLine({"--solve", "--deal", "1;1", "--stage", "2"}, error));
+    EXPECT_NE(error.find("--stage"), std::string::npos) << error;
+
+    const std::string reportFile = ::testing::TempDir() + "level-flow-stage.json";
+    auto cl = ParseCommandLine({"--headless", "--scene", "Ingame", "--stage", "8", "--frames", "2",
+                                "--report", reportFile, "--content", SP_SOURCE_DIR "/content"},
+                               error);
+    ASSERT_TRUE(cl) << error;
+    ASSERT_EQ(RunHeadless(*cl), 0);
+    nlohmann::json report = nlohmann::json::parse(ReadText(reportFile));
+    EXPECT_EQ(report.at("levelStage"), 8);
+    EXPECT_EQ(report.at("stage"), 8);
+    const RampStage entry = ShippedRamp().ForStage(8);
+    EXPECT_EQ(report.at("containers").size(), static_cast<size_t>(entry.Jars()));
+    EXPECT_EQ(report.at("stageDeal").at("types"), entry.types);
+    EXPECT_EQ(report.at("stageDeal").at("opening"), RampOpeningName(entry.opening));
+    EXPECT_EQ(report.at("stars"), 0);
+}
+
 // Two processes on one prefs file (SP_PREFS_FILE): the first clears stage 1 and presses
 // Next, the second starts where the first left off. Each writes the board it dealt after that.
 void WriteBoardTo(const char* file, const BoardState& board, int stage) {
@@ -330,7 +358,8 @@ TEST(LevelFlowProcesses, ASecondProcessPlaysTheStageTheFirstReachedWithTheSameBo
     const auto prefs = dir.Path() / "prefs.json", log = dir.Path() / "probe.log";
     auto run = [&](const char* probe, const char* out) {
         return testsupport::RunSelf(
-            probe, {"SP_PREFS_FILE=" + prefs.string(), "SP_FLOW_PROBE_OUT=" + (dir.Path() / out).string()},
+            probe,
+            {"SP_PREFS_FILE=" + prefs.string(), "SP_FLOW_PROBE_OUT=" + (dir.Path() / out).string()},
             {"SP_PREFS_", "SP_FLOW_"}, log);
     };
     ASSERT_EQ(run("LevelFlowProbe.DISABLED_ClearAndNext", "first.txt"), 0) << ReadText(log);
