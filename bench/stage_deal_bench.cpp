@@ -35,9 +35,9 @@ void DealEveryStage(benchmark::State& state) {
         for (int stage = 1; stage <= kStages; ++stage) {
             const auto start = std::chrono::steady_clock::now();
             StageDeal deal = DealStage(stage, ramp.ramp->ForStage(stage), 4);
-            ms.push_back(std::chrono::duration<double, std::milli>(
-                             std::chrono::steady_clock::now() - start)
-                             .count());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
             mostAttempts = std::max(mostAttempts, deal.attempt + 1);
             benchmark::DoNotOptimize(deal);
         }

@@ -7,11 +7,18 @@
 #include "platform/scene/World.h"
 
 namespace {
-constexpr float kDesignWidth = 640;
+constexpr float kDesignWidth = 640, kDesignHeight = 1136;
 }
 
 void JarLayout::Start() {
     Remember();
+    // Where the lift is measured: the front row's last place, as laid out (a jar may be
+    // elsewhere while the cannon shoots it in).
+    InGameRootView* root = _rootView.TryGet();
+    if (PieceContainerView* front = root && !root->Containers.empty()
+                                        ? root->ContainerView(root->Containers.size() - 1)
+                                        : nullptr)
+        measureAt_ = front->Node().Position();
     if (LevelFlowEvents* events = LevelFlowEvents::I()) {
         FitAbove(events->ReservedBottom());
         events->OnReservedBottomChanged().Subscribe(*this, [this](float px) { FitAbove(px); });
@@ -69,7 +76,6 @@ void JarLayout::Arrange(int count) {
             jar->Node().SetActive(false);
     }
     root->Containers.resize(static_cast<size_t>(count));
-    count_ = count;
 
     // Each shelf step as wide as its row of jars (its top board goes with it).
     const std::vector<int> counts = RowCounts(count);
@@ -92,20 +98,20 @@ void JarLayout::FitAbove(float reservedBottom) {
             rect->SetAnchoredPosition(hudBase_[i] + eng::Vec2{0, lift_});
 
     eng::Camera* camera = _camera.TryGet();
-    InGameRootView* root = _rootView.TryGet();
-    PieceContainerView* front = root && !root->Containers.empty()
-                                    ? root->ContainerView(root->Containers.size() - 1)
-                                    : nullptr;
     if (!camera) return;
     eng::SceneNode& node = camera->Node();
     node.SetPosition(cameraBase_);
-    if (lift_ == 0 || !front) return;
-    // Screen pixels per design pixel (the canvas matches the design's width).
+    if (lift_ == 0 || !measureAt_) return;
+    // Screen pixels per design pixel: the canvas matches the design's width, or its height
+    // on a screen wider than the design.
     const eng::Screen& screen = GetWorld().GetScreen();
-    const float screenPerDesign = screen.width > 0 ? screen.width / kDesignWidth : 1.0f;
+    const float screenPerDesign = screen.width > 0 && screen.height > 0
+                                      ? std::min(static_cast<float>(screen.width) / kDesignWidth,
+                                                 static_cast<float>(screen.height) / kDesignHeight)
+                                      : 1.0f;
     // Moving the camera along its own up axis moves a point on screen in proportion: measure
     // one unit at the front row, then move by what the lift needs.
-    const eng::Vec3 at = front->Node().Position();
+    const eng::Vec3 at = *measureAt_;
     const float y0 = camera->WorldToScreenPoint(at).y;
     node.SetPosition(cameraBase_ - node.Up());
     const float perUnit = camera->WorldToScreenPoint(at).y - y0;

@@ -10,6 +10,7 @@
 // the camera moving keeps every piece where it is in the world, so flights and taps are
 // undisturbed.
 
+#include <optional>
 #include <vector>
 
 #include "board/InGameRootView.h"
@@ -59,6 +60,6 @@ private:
     eng::Vec3 cameraBase_{0};
     std::vector<eng::Vec2> hudBase_;
     std::vector<eng::Vec3> stepScale_;
-    int count_ = -1;  ///< jars in use; -1: the scene's own
+    std::optional<eng::Vec3> measureAt_;  ///< the front row's place, from Start on
     float lift_ = 0;
 };

@@ -210,6 +210,28 @@ TEST_F(LevelFlow, ClearThenNextPlaysStageTwoWithItsOwnDealAndKeepsCoinsAndStars)
     EXPECT_EQ(report.at("totalCoins"), coins);
 }
 
+TEST_F(LevelFlow, AWorseClearKeepsTheStagesBestStars) {
+    eng::PrefsStore::Default().SetInt(GlobalPlayerPrefKey::StageStarsPrefix + std::string("1"), 2);
+    StartLevel();
+    Key(eng::Key::S);
+    RunSeconds(5);
+    const int spare = static_cast<int>(Root().Containers.size());
+    for (int i = 0; i < 4; ++i) {  // four wasted round trips: eight moves over the par
+        Tap(1);
+        Tap(spare);
+        RunSeconds(1);
+        Tap(spare);
+        Tap(1);
+        RunSeconds(1);
+    }
+    ClearTheLevel();
+    RunSeconds(1);
+    nlohmann::json report = session_->Recorder().Report();
+    EXPECT_EQ(report.at("stars"), 1) << report.at("moves") << " moves, par " << report.at("par");
+    EXPECT_EQ(report.at("bestStars"), 2);
+    EXPECT_EQ(StageHud::BestStars(eng::PrefsStore::Default(), 1), 2);
+}
+
 TEST_F(LevelFlow, RestartDealsTheSameBoardAndSaysSo) {
     StartLevel(6);
     const BoardState dealt = Board();
@@ -273,30 +295,33 @@ TEST_F(LevelFlow, ARampTheSceneCannotShowIsRefusedNamingFileStageAndField) {
     }
 }
 
-TEST_F(LevelFlow, ABannerStripLiftsTheBoardAndTheBottomButtons) {
+TEST_F(LevelFlow, ABannerStripLiftsTheBoardAndTheBottomButtonsEvenMidOpening) {
     StartLevel(15);
     auto jarY = [this] {
         return eng::Camera::Main()->WorldToScreenPoint(Jar(14).Node().Position()).y;
     };
-    auto startY = [this] {
-        return World().ActiveScene().Find("Start")->GetComponent<eng::UiRect>()->ScreenRect().y;
+    auto undoY = [this] {
+        return World().ActiveScene().Find("Undo")->GetComponent<eng::UiRect>()->ScreenRect().y;
     };
-    const float jar0 = jarY(), start0 = startY();
+    const float jar0 = jarY(), undo0 = undoY();
     LevelFlowEvents::I()->SetReservedBottom(90);  // fits under the buttons already
     session_->Step();
     EXPECT_NEAR(jarY(), jar0, 0.01f);
+    // The banner arrives while the cannon shoots the jars in.
+    Key(eng::Key::S);
+    RunSeconds(0.5);
     LevelFlowEvents::I()->SetReservedBottom(250);
     session_->Step();
-    EXPECT_NEAR(jarY() - jar0, 150, 2.0f);
-    EXPECT_NEAR(startY() - start0, 150, 0.5f);
-    // Taps still reach the jars where they now show.
-    Key(eng::Key::S);
+    EXPECT_NEAR(undoY() - undo0, 150, 0.5f);
     RunSeconds(8);
+    EXPECT_NEAR(jarY() - jar0, 150, 2.0f);
+    // Taps still reach the jars where they now show.
     Tap(1);
     EXPECT_EQ(Events("lift").size(), 1u);
     LevelFlowEvents::I()->SetReservedBottom(0);
     session_->Step();
     EXPECT_NEAR(jarY(), jar0, 0.01f);
+    EXPECT_NEAR(undoY(), undo0, 0.01f);
 }
 
 TEST_F(LevelFlow, StageOnTheCommandLineStartsTheRunThere) {
