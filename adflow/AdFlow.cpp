@@ -69,8 +69,13 @@ void AdFlow::Update() {
 
 void AdFlow::FollowBanner() {
     const bool wanted = ads_ && stage_ >= _bannerFromStage;
-    if (LevelFlowEvents* flow = LevelFlowEvents::I())
+    // Only a change of the banner's wish moves the board: the strip is written when the stage
+    // starts or stops wanting a banner, so nobody else's strip is overwritten every frame.
+    LevelFlowEvents* flow = LevelFlowEvents::I();
+    if (flow && (!bannerWish_ || *bannerWish_ != wanted)) {
         flow->SetReservedBottom(wanted ? _bannerHeight : 0.f);
+        bannerWish_ = wanted;
+    }
     if (wanted && !bannerShown_ && ads_->IsMediationInitialized) {
         ads_->ShowBannerBottom(nullptr);
         bannerShown_ = true;

@@ -112,6 +112,8 @@ private:
     eng::Handle<Brisk::SortPuzzle::TapGate> gate_;  ///< the gate the open request holds
     HintTally hints_;
     int stage_ = 1;
+    /// The banner wish last written to the flow's bottom strip (none yet).
+    std::optional<bool> bannerWish_;
     bool bannerShown_ = false;
     bool booted_ = false;
     int sceneListener_ = 0;

@@ -13,6 +13,7 @@ constexpr unsigned long long kMaxBudgetMs = 60ULL * 60 * 1000;
 constexpr unsigned long long kMaxCapacity = 1000;
 constexpr unsigned long long kMaxTypeId = 2147483647ULL;
 constexpr unsigned long long kMaxAutoplayInterval = 600;  // ten seconds between taps
+constexpr unsigned long long kMaxStage = 1000000;         // the ramp's own limit
 
 bool ParseWhole(const std::string& v, unsigned long long max, unsigned long long& out) {
     if (v.empty() || v[0] == '-' || v[0] == '+') return false;
@@ -67,6 +68,7 @@ const char* CommandLineUsage() {
            "[--autoplay-interval N]]\n"
            "       sortpuzzle --solve --deal \"1,2;2,1;;\" [--order 3,1,2,...] [--optimal] "
            "[--budget-ms N] [--capacity N] [--scene NAME]\n"
+           "       any run that plays a level also: --stage N (start at stage N)\n"
            "       with --report also: --snapshot-frames 1,30,60 [--snapshot-nodes "
            "\"Cannon,Jar*,Piece*\"]\n"
            "--seed N replays a run's random deal; without it each launch (headless too) draws a\n"
@@ -171,6 +173,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             }
             cl.autoplayInterval = static_cast<int>(n);
             autoplayIntervalGiven = true;
+        } else if (a == "--stage") {
+            if (!(v = value("a stage number"))) return std::nullopt;
+            unsigned long long n = 0;
+            if (!ParseWhole(*v, kMaxStage, n) || n == 0) {
+                error = "--stage wants a whole number from 1 to " + std::to_string(kMaxStage) +
+                        ", not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            cl.stage = static_cast<int>(n);
         } else if (a == "--solve") {
             cl.solve = true;
         } else if (a == "--optimal") {
@@ -222,6 +233,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "--solve needs --deal";
             return std::nullopt;
         }
+    }
+    if (cl.stage && cl.solve) {
+        error = "--stage plays a level: leave out --solve";
+        return std::nullopt;
     }
     if (autoplayIntervalGiven && !cl.autoplay) {
         error = "--autoplay-interval goes with --autoplay";

@@ -18,6 +18,9 @@
 // frames (globs over node paths and names, app/NodeSnapshot.h; without --snapshot-nodes every
 // node).
 // --solve reads the capacity from the scene's tuning unless --capacity gives it.
+// --stage N (window, screenshot and headless runs) stores N as the current stage before the
+// level loads: without --seed and --deal the level deals stage N's board, and Next goes on
+// from there. Without it the stored stage plays (1 on a first run).
 
 #include <cstdint>
 #include <optional>
@@ -45,6 +48,7 @@ struct CommandLine {
     std::optional<int> capacity;  ///< --capacity: overrides the scene's capacity
     bool autoplay = false;        ///< --autoplay: the harness plays the level with the solver
     int autoplayInterval = 20;    ///< --autoplay-interval: frames between two of its taps
+    std::optional<int> stage;     ///< --stage: stored as the current stage before the first load
 };
 
 /// Usage text.

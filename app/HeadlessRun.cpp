@@ -91,6 +91,7 @@ int RunHeadless(const CommandLine& cl) {
         if (!cl.contentDir.empty()) store.SetRoot(cl.contentDir);
         HeadlessSession session(store, cl.seed, deal);
         RequestSnapshots(cl, session);
+        if (cl.stage) session.StartAtStage(*cl.stage);
         session.Load(cl.scene);
         int frames =
             cl.frames ? *cl.frames : (script.empty() ? 0 : script.back().frame) + kTailFrames;

@@ -10,6 +10,7 @@
 #include "effects/opening/OpeningEffectTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "levelflow/LevelFlowTypes.h"
+#include "levelflow/LevelStage.h"
 #include "monetization/MonetizationTypes.h"
 #include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
@@ -60,6 +61,11 @@ HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64
               : " (from the system; --seed " + std::to_string(seed_) + " replays this deal)"));
     eng::InstallSceneFiles(*world_, store);
     recorder_ = std::make_unique<PlayRecorder>(*world_);
+    // A given seed replays the scene's own random deal (its full board), not the stage's.
+    if (seed && !deal_)
+        world_->AddSceneLoadedListener([this](eng::Scene&) {
+            if (auto* stage = world_->FindFirstObjectOfType<LevelStage>()) stage->KeepSceneBoard();
+        });
     // The error card of a level that did not load has no board to deal to.
     if (deal_)
         world_->AddSceneLoadedListener([this](eng::Scene& scene) {
@@ -70,6 +76,10 @@ HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64
 HeadlessSession::~HeadlessSession() {
     recorder_.reset();
     world_.reset();
+}
+
+void HeadlessSession::StartAtStage(int stage) {
+    LevelStage::StoreStage(stage);
 }
 
 void HeadlessSession::Load(const std::string& scene) {

@@ -35,7 +35,8 @@ public:
     /// seed used is logged once here and named in the recorder's report.
     /// `deal` replaces the containers' start ids in board order on every load of a scene
     /// (lengths included; containers it does not name keep the scene's) and turns the random
-    /// deal off.
+    /// deal off. Without either the level deals its stage's board (levelflow/LevelStage.h);
+    /// a given `seed` (and a `deal`) keeps the scene's full board instead, as before stages.
     explicit HeadlessSession(eng::ResourceStore& store, std::optional<uint64_t> seed = {},
                              std::optional<Deal> deal = {});
     ~HeadlessSession();
@@ -58,6 +59,9 @@ public:
     eng::World& World() { return *world_; }
     eng::headless::HeadlessDriver& Driver() { return driver_; }
     PlayRecorder& Recorder() { return *recorder_; }
+    /// Stores `stage` as the current stage number (--stage): the level plays it, and the
+    /// progress goes on from there.
+    void StartAtStage(int stage);
     /// The seed this session gave the World's random source.
     uint64_t Seed() const { return seed_; }
 

@@ -6,6 +6,7 @@
 #include "app/AdFlowReport.h"
 #include "app/CustomerReport.h"
 #include "app/NodeSnapshot.h"
+#include "app/StageReport.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKGameManager.h"
 #include "framework/ZKPopupManager.h"
@@ -134,6 +135,7 @@ nlohmann::json PlayRecorder::Report() const {
     nlohmann::json report = BoardReport();
     AddCustomerReportFields(world_, report);
     AddAdFlowReportFields(world_, report);
+    AddStageReportFields(world_, report);
     return report;
 }
 

@@ -43,6 +43,8 @@
 // pixels natively (a headless run: the 640 x 1136 design screen), CSS pixels of the page in a
 // browser; a tap or click there reaches the container (null when it cannot be seen).
 // "applicationPaused" is the World's pause flag (a hidden tab, a window in the background);
+// The level flow adds "levelStage", "stageDeal", "stars", "bestStars" and "totalCoins"
+// (app/StageReport.h).
 // "stage" the persisted stage number (null in a scene without the game manager); "buttons"
 // every button in effect, by its node's name, with its centre in the same units as "screen".
 

@@ -51,6 +51,7 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
     }
     HeadlessSession session(store, cl.seed, in.deal);
     RequestSnapshots(cl, session);
+    if (cl.stage) session.StartAtStage(*cl.stage);
     session.Driver().SetScreenSize(cl.width, cl.height);
     eng::gles::Renderer renderer(store);
     if (!renderer.Ok()) throw SessionError("renderer: " + renderer.Error());

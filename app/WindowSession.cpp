@@ -38,6 +38,7 @@ WindowSession::WindowSession(const CommandLine& cl, eng::ResourceStore& store, c
     : cl_(cl), window_(std::move(window)) {
     session_ = std::make_unique<HeadlessSession>(store, cl.seed, in.deal);
     RequestSnapshots(cl, *session_);
+    if (cl.stage) session_->StartAtStage(*cl.stage);
     eng::World& world = session_->World();
 #ifdef SP_HAVE_OPENAL
     // Sound through the default device; a machine without one plays silently.

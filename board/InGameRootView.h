@@ -37,6 +37,14 @@ public:
     }
     /// Setup(InitPiecePairsCache) on every opening effect, in list order.
     void SetupEffects() override;
+    /// The opening effects, in the order they run.
+    const std::vector<eng::Handle<InGameStartEffectView>>& StartEffectViews() const {
+        return _startEffectViews;
+    }
+    /// Replaces the opening effects; counts only before SetupEffects (a level picks its opening).
+    void SetStartEffectViews(std::vector<eng::Handle<InGameStartEffectView>> effects) {
+        _startEffectViews = std::move(effects);
+    }
     /// Runs the opening effects one after another; completes after the last.
     eng::AsyncTask LaunchInitEffects() override;
     /// From LaunchInitEffects until the last effect has ended (an effect that fails leaves it

@@ -16,7 +16,7 @@ void CoinCounter::Awake() {
 }
 
 void CoinCounter::Show() {
-    if (eng::TextLabel* label = _label.TryGet()) label->text = std::to_string(count_);
+    if (eng::TextLabel* label = _label.TryGet()) label->text = std::to_string(before_ + count_);
 }
 
 void CoinCounter::DeclareFields(eng::FieldList<CoinCounter>& f) {

@@ -14,6 +14,11 @@ public:
     void Awake() override;
     /// Coins arrived so far in this level.
     int Count() const { return count_; }
+    /// Coins earned before this level, shown added to Count() (the player's total); 0 unless set.
+    void SetShownBefore(int coins) {
+        before_ = coins;
+        Show();
+    }
 
     static void DeclareFields(eng::FieldList<CoinCounter>& f);
 
@@ -23,4 +28,5 @@ private:
     eng::Handle<CoinEffectView> _coinEffectView;
     eng::Handle<eng::TextLabel> _label;
     int count_ = 0;
+    int before_ = 0;
 };

@@ -25,6 +25,7 @@
 //    container flies nowhere (it vanishes where it stands after the flight time); without a
 //    queue no customer reacts or moves; without a game presenter nothing is judged.
 
+#include <utility>
 #include <vector>
 
 #include "customers/PeopleAnimationEffectView.h"
@@ -73,6 +74,8 @@ public:
     /// The wanted type id of the order on show, or kNoOrder once the list has run out.
     int CurrentOrderId() const;
     const std::vector<int>& OrderIds() const { return _peopleOrderIds; }
+    /// Replaces the order list; counts only before Start (the level's stage sets its orders).
+    void SetOrderIds(std::vector<int> ids) { _peopleOrderIds = std::move(ids); }
 
     /// For tools and tests: each order put on show.
     eng::EventStream<ShownOrder>& OnOrderShown() { return onOrderShown_; }

@@ -38,6 +38,7 @@ public:
     eng::EventStream<PieceMove>& OnPieceMoved() { return onPieceMoved_; }
     /// Turns the random deal on or off; counts only before the level's start step.
     void SetRandomize(bool on) { _isRandomize = on; }
+    bool IsRandomize() const { return _isRandomize; }
     /// For tools and tests: one value each time the clear sequence starts.
     eng::EventStream<void>& OnClearStarted() { return onClearStarted_; }
 

@@ -31,6 +31,7 @@ import sys
 import content_files
 import scene_adflow
 import scene_customers
+import scene_flow
 import scene_levelflow
 
 # --- screen and camera -----------------------------------------------------------------------
@@ -278,7 +279,7 @@ def shelves():
         height = top - floor
         # A raised step reaches forward to the step below it, so no gap shows between them.
         reach = (TIER_DEPTH - 1.5) if row < len(ROWS) - 1 else 0.0
-        out.append({"name": "Step%d" % (row + 1),
+        out.append({"name": "Step%d" % (row + 1), "id": "step%d" % (row + 1),
                     "transform": transform(position=(0, floor + height / 2, z - reach / 2)),
                     "components": [mesh("box", vec(width, height, 1.5 + reach),
                                         (0.66, 0.44, 0.26, 1), glossiness=0.2)],
@@ -468,13 +469,14 @@ def ui():
     over = popup("GameOverPopup", "gameOverPopup", "GameOverPopup", "_retryBtn", "Game Over",
                  (0.75, 0.15, 0.2, 1),
                  button("Retry", "retryButton", "Retry", (0.95, 0.5, 0.15, 1), (0, -110)))
+    # The header shows the stage; its right end leaves a square free for the settings button.
     header = {"name": "Header", "components": [
-        rect(anchored=(0, -36), size=(-40, 90), anchor_min=(0, 1), anchor_max=(1, 1),
-             pivot=(0.5, 1)),
+        rect(anchored=(-SETTINGS_ROOM / 2, -36), size=(-40 - SETTINGS_ROOM, 90),
+             anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)),
         # A soft banner behind the title.
         {"type": "Image", "fields": {"color": [1, 1, 1, 0.6], "cornerRadius": 45,
                                      "raycastTarget": False}},
-        {"type": "TextLabel", "fields": {"text": "Sort the sweets!", "fontSize": 48,
+        {"type": "TextLabel", "id": "headerText", "fields": {"text": "Sort the sweets!", "fontSize": 48,
                                          "color": [0.45, 0.22, 0.1, 1], "alignment": 4,
                                          "raycastTarget": False}}]}
     # "Start" does what the S key does, once (it hides when the level starts); "Restart" what
@@ -484,6 +486,7 @@ def ui():
     restart = button("Restart", "restartButton", "Restart", (0.95, 0.5, 0.15, 1), (-24, -150),
                      size=(190, 70), font=32, anchor=(1, 1), extra=key_button("R", False))
     restart["components"][0]["fields"]["pivot"] = vec(1, 1)
+    start["components"][0]["id"] = "startRect"  # the bottom buttons rise above a banner
     # Title and buttons stay inside the screen's safe area (notches, rounded corners); the
     # popups' dimming covers the whole screen.
     add_score(clear)
@@ -507,6 +510,7 @@ def ui():
 # --- moves, undo, hint, par --------------------------------------------------------------------
 
 HINT_GOLD = (1.0, 0.84, 0.2, 1)
+SETTINGS_ROOM = 100  # design pixels kept free at the header's right end (the settings button)
 
 
 def assist_ui():
@@ -514,8 +518,8 @@ def assist_ui():
     (the top-left corner is the coin counter's); Undo and Hint in the bottom corners, clear of
     Start. The buttons press U and H, as the keyboard would."""
     moves = {"name": "Moves", "components": [
-        rect(anchored=(0, 232), size=(360, 56), anchor_min=(0.5, 0), anchor_max=(0.5, 0),
-             pivot=(0.5, 0)),
+        dict(rect(anchored=(0, 232), size=(360, 56), anchor_min=(0.5, 0), anchor_max=(0.5, 0),
+                  pivot=(0.5, 0)), id="movesRect"),
         {"type": "TextLabel", "id": "movesText", "fields": {
             "text": "Moves 0", "fontSize": 32, "color": [0.45, 0.22, 0.1, 1], "alignment": 4,
             "raycastTarget": False}},
@@ -525,9 +529,11 @@ def assist_ui():
     undo = button("Undo", "undoButton", "Undo", (0.35, 0.55, 0.85, 1), (24, 115),
                   size=(130, 110), font=36, anchor=(0, 0), extra=key_button("U", False))
     undo["components"][0]["fields"]["pivot"] = vec(0, 0)
+    undo["components"][0]["id"] = "undoRect"
     hint = button("Hint", "hintButton", "Hint", (0.85, 0.62, 0.1, 1), (-24, 115),
                   size=(130, 110), font=36, anchor=(1, 0), extra=key_button("H", False))
     hint["components"][0]["fields"]["pivot"] = vec(1, 0)
+    hint["components"][0]["id"] = "hintRect"
     return [moves, undo, scene_adflow.hint_count(hint)]
 
 
@@ -540,7 +546,7 @@ def add_score(clear):
         label("Stars", "", 52, HINT_GOLD, anchored=(0, -34), box=(460, 52))]
     panel["children"][1]["components"][1]["id"] = "clearScoreText"
     panel["children"][2]["components"][1]["id"] = "clearStarsText"
-    clear["components"].append({"type": "ClearScore", "fields": {
+    clear["components"].append({"type": "ClearScore", "id": "clearScore", "fields": {
         "_scoreLabel": ref("clearScoreText"), "_starsLabel": ref("clearStarsText"),
         "_moveHistory": ref("moveHistory"), "_levelPar": ref("levelPar")}})
 
@@ -578,7 +584,7 @@ def scene():
     return {"nodes": [
         {"name": "Main Camera", "tag": "MainCamera",
          "transform": transform(position=camera_position(), rotation=(CAMERA_PITCH, 0, 0)),
-         "components": [{"type": "Camera", "fields": {
+         "components": [{"type": "Camera", "id": "mainCamera", "fields": {
              "fieldOfView": CAMERA_FOV, "nearClip": 0.3, "farClip": 100,
              "backgroundColor": [0.99, 0.88, 0.76, 1]}}]},
         {"name": "Sun", "transform": transform(rotation=(50, -30, 0)),
@@ -589,6 +595,7 @@ def scene():
             "PieceViewModels": [{"template": "templates/pieces/" + n} for n, _ in PIECES]}}]},
         {"name": "InGameInputManager", "components": [{"type": "InGameInputManager", "fields": {
             "_containerButtons": [], "_containerViews": []}}]},
+    ] + stage_nodes() + [
         {"name": "InGamePresenter", "components": [{"type": "InGamePresenter", "id": "inGamePresenter", "fields": {
             "_rootView": ref("rootView"), "_isRandomize": True,
             "_randomizePieceColorCount": 12, "_randomizePieceCount": CAPACITY}}]},
@@ -597,6 +604,12 @@ def scene():
         ui(),
     ] + scene_customers.scene_nodes("inGamePresenter") + assist() + managers()
         + scene_levelflow.scene_nodes() + scene_adflow.scene_nodes(SCREEN_W, SCREEN_H)}
+
+
+def stage_nodes():
+    """The stage, before the presenter: it deals the stage's board on the jars it uses."""
+    rows = [tier(row) for row in range(len(ROWS))]
+    return scene_flow.stage_nodes(rows, max(ROWS), JAR_PITCH_X, JAR_DIAMETER + 0.7)
 
 
 def managers():

@@ -394,7 +394,7 @@ def coin_counter():
                 pivot=(0, 1)),
         {"type": "Image", "fields": {"color": [1, 1, 1, 0.75], "cornerRadius": 35,
                                      "raycastTarget": False}},
-        {"type": "CoinCounter", "fields": {"_coinEffectView": ref("coinEffect"),
+        {"type": "CoinCounter", "id": "coinCounterView", "fields": {"_coinEffectView": ref("coinEffect"),
                                            "_label": ref("coinCounterLabel")}}],
         "children": [icon, {"name": "Count", "id": "coinCounterLabel", "components": [
             ui_rect(anchored=(-14, 0), size=(90, 60), anchor_min=(1, 0.5),
@@ -411,7 +411,7 @@ def scene_nodes(presenter_id):
     """The queue, the balloon, the order presenter and the coin effect, for the scene's roots.
     `presenter_id` is the id of the level's InGamePresenter component."""
     orders = {"name": "PeopleEffectPresenter", "components": [
-        {"type": "PeopleEffectPresenter", "fields": {
+        {"type": "PeopleEffectPresenter", "id": "peopleEffectPresenter", "fields": {
             "_inGamePresenter": ref(presenter_id), "_peopleAnimation": ref("peopleAnimation"),
             "_speechBalloon": ref("speechBalloon"), "_peopleOrderIds": ORDER_IDS,
             "_waitingForMovingContainer": 1.0, "_moveToSpeechBalloonTime": 0.5}}]}

@@ -9,8 +9,7 @@ export SP_CONTENT_DIR="$PWD/content" MESA_GLES_VERSION_OVERRIDE=3.0
 out=docs/screenshots
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-# Progress of a fresh player (stage 1), never the machine's own; a shot that needs another
-# stage names its own prefs file.
+# The shots keep their progress (stage, coins, stars) in a throwaway file, not the player's.
 export SP_PREFS_FILE="$tmp/prefs.json"
 
 shot() {  # shot NAME FRAMES [game arguments...]
@@ -73,7 +72,7 @@ shot coins-in-flight 492 --seed 1 --input "$tmp/coins.json" \
     --deal "3,3,3;2,2,2,3;5,5,5;1,1,1,5;8,8,8;4,4,4,8;6,7,9,10;11,12,1,2;4,6,7,9;10,11,12,2;6,7,9,10;11,12,4,6;7,9,10,11;12"
 # Stage 1 teaches its first move: after the opening the finger glides to the first jar of a
 # solver move and taps it (frame 380), then the jar the candy goes to.
-shot first-level-finger 380 --seed 3 --input "$tmp/start.json"
+shot first-level-finger 380 --input "$tmp/start.json"
 # The stand-in's rewarded video, offered by the Hint button once the three free hints are used
 # (each hint taken down by a lift and a put-back before the next); the count reads "AD".
 cat >"$tmp/hints.json" <<'JSON'
@@ -82,7 +81,7 @@ cat >"$tmp/hints.json" <<'JSON'
  {"frame": 430, "key": "H"}, {"frame": 445, "tap": 1}, {"frame": 460, "tap": 1},
  {"frame": 480, "key": "H"}]
 JSON
-shot rewarded-stand-in 560 --seed 3 --input "$tmp/hints.json"
+shot rewarded-stand-in 560 --input "$tmp/hints.json"
 # An interstitial after stage 4's clear: Next on the clear popup brings the stand-in's card up
 # before the next level loads (the banner is at the bottom from stage 2 on).
 echo '{"Ingame": 4}' >"$tmp/stage4.json"
@@ -93,3 +92,8 @@ cat >"$tmp/next.json" <<'JSON'
 JSON
 SP_PREFS_FILE="$tmp/stage4.json" shot interstitial-stand-in 660 --seed 1 \
     --deal "1,1,1,2;2,2,2,1;;;;;;;;;;;;" --input "$tmp/next.json"
+# The level flow: a mid-ramp stage (eight kinds, two spare jars, six orders) once its candies
+# have dropped in, and the clear popup of stage 1 played in its par's nine moves: three stars.
+echo '[{"frame": 5, "key": "S"}]' >"$tmp/ramp-start.json"
+shot mid-ramp-stage 300 --stage 8 --input "$tmp/ramp-start.json"
+shot stage-clear-stars 640 --stage 1 --input docs/qa/stage-one-clear.json

@@ -298,9 +298,8 @@ TEST_F(AdFlowLevel, TheBannerShowsFromStageTwoWithTheBoardLaidOutAboveIt) {
 }
 
 TEST_F(AdFlowLevel, AnalyticsHearsTheStagesStartClearAndRetryAndEachAdShown) {
-    StartAt(4);
+    StartAt(4);  // the level announces its own start
     WaitForAds();
-    LevelEvents().OnLevelStarted().Publish(4);
     LevelEvents().OnLevelRetried().Publish(4);
     LevelEvents().OnLevelStarted().Publish(4);
     ClearAndNext(4);

@@ -242,7 +242,8 @@ TEST_F(IngamePlay, PersistentSingletonCopiesRemoveThemselvesOnReload) {
 
 TEST(IngameConfig, ADealThatCannotFillTheContainersIsAConfigurationError) {
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
-    HeadlessSession session(store);
+    // A given seed: the scene's own random deal of 12 x 4 over all fourteen jars.
+    HeadlessSession session(store, 1);
     // One more container asks for four start slots than the 12 x 4 random deal holds.
     session.World().AddSceneLoadedListener([&](eng::Scene&) {
         auto* root = session.World().FindFirstObjectOfType<InGameRootView>();

@@ -19,6 +19,7 @@
 #include "customers/CustomerTypes.h"
 #include "effects/opening/OpeningEffectTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "framework/GlobalPlayerPrefKey.h"
 #include "framework/ZKPopupManager.h"
 #include "levelflow/LevelFlowTypes.h"
 #include "platform/EngineTypes.h"
@@ -29,6 +30,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/serialize/SceneFiles.h"
+#include "platform/storage/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiService.h"
 #include "puzzle/GlobalInspector.h"
@@ -51,10 +53,14 @@ std::string ContentDir() {
 }
 
 /// The level as the app runs it: real content, portrait design screen, one frame stepped so
-/// every component has started and the board is dealt and placed.
+/// every component has started and the board is dealt and placed. It plays the full board of
+/// the ramp's last entry (stage 15): twelve kinds in fourteen jars.
 class IngameScene : public ::testing::Test {
 protected:
+    static constexpr int kFullBoardStage = 15;
+
     void SetUp() override {
+        PrefsStore::Default().SetInt(GlobalPlayerPrefKey::CurrentStageNum, kFullBoardStage);
         ComponentRegistry& r = ComponentRegistry::Global();
         RegisterEngineComponents(r);
         RegisterFrameworkComponents(r);
@@ -75,6 +81,10 @@ protected:
         ASSERT_NE(presenter_, nullptr);
         ASSERT_NE(rootView_, nullptr);
         ASSERT_NE(presenter_->Model(), nullptr);
+    }
+
+    void TearDown() override {
+        PrefsStore::Default().DeleteKey(GlobalPlayerPrefKey::CurrentStageNum);
     }
 
     PieceContainerView& Jar(size_t i) { return *rootView_->ContainerView(i); }

@@ -9,7 +9,9 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "framework/GlobalPlayerPrefKey.h"
 #include "platform/core/Log.h"
+#include "platform/storage/PrefsStore.h"
 
 namespace {
 
@@ -48,20 +50,28 @@ bool Dealt(const Launch& l) {
 
 }  // namespace
 
-TEST(LaunchSeed, LaunchesWithoutASeedDealDifferentBoardsAndTheReportedSeedReplaysOne) {
-    Launch first = RunGame("first");
-    Launch second = RunGame("second");
-    ASSERT_TRUE(Dealt(first) && Dealt(second));
-    EXPECT_NE(first.board, second.board);
+TEST(LaunchSeed, LaunchesWithoutASeedDealTheStagesBoardAndTheReportedSeedReplaysTheScenesDeal) {
+    // The level's board comes from its stage, the same on every launch; the launch still
+    // draws a seed for the World's random source and names it.
+    Launch first = RunGame("first", {"--stage", "1"});
+    Launch second = RunGame("second", {"--stage", "1"});
+    eng::PrefsStore::Default().DeleteKey(GlobalPlayerPrefKey::CurrentStageNum);
+    EXPECT_EQ(first.board, second.board);
+    EXPECT_EQ(first.report.at("levelStage"), 1);
+    EXPECT_FALSE(first.report.at("stageDeal").is_null());
+    EXPECT_LT(first.board.size(), 14u) << "stage 1 plays a smaller board";
     ASSERT_TRUE(first.report.at("seed").is_number_unsigned());
     EXPECT_NE(first.report["seed"], second.report["seed"]);
     // Drawn seeds read back exactly in JSON readers that hold numbers as doubles.
     EXPECT_LT(first.report["seed"].get<uint64_t>(), 1ULL << 53);
 
-    // The seed a launch reports deals its board again.
+    // The seed a launch reports deals the scene's own random board, the same again each time.
     std::string seed = std::to_string(first.report["seed"].get<uint64_t>());
     Launch replay = RunGame("replay", {"--seed", seed});
-    EXPECT_EQ(replay.board, first.board);
+    Launch again = RunGame("again", {"--seed", seed});
+    EXPECT_TRUE(Dealt(replay));
+    EXPECT_EQ(replay.board, again.board);
+    EXPECT_TRUE(replay.report.at("stageDeal").is_null());
 }
 
 TEST(LaunchSeed, AGivenSeedDealsTheSameBoardAndIsNamedInTheLogAndTheReport) {
