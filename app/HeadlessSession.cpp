@@ -7,6 +7,7 @@
 #include "board/InGameRootView.h"
 #include "customers/CustomerTypes.h"
 #include "effects/opening/OpeningEffectTypes.h"
+#include "feedback/FeedbackTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "levelflow/LevelFlowTypes.h"
 #include "monetization/MonetizationTypes.h"
@@ -38,6 +39,7 @@ void RegisterGameComponents() {
 #endif
     RegisterCustomerComponents(r);
     RegisterLevelFlowComponents(r);
+    RegisterFeedbackComponents(r);
     RegisterSampleComponents(r);
     RegisterKeyButton(r);
 }
