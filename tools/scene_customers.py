@@ -411,7 +411,7 @@ def scene_nodes(presenter_id):
     """The queue, the balloon, the order presenter and the coin effect, for the scene's roots.
     `presenter_id` is the id of the level's InGamePresenter component."""
     orders = {"name": "PeopleEffectPresenter", "components": [
-        {"type": "PeopleEffectPresenter", "fields": {
+        {"type": "PeopleEffectPresenter", "id": "peopleEffect", "fields": {
             "_inGamePresenter": ref(presenter_id), "_peopleAnimation": ref("peopleAnimation"),
             "_speechBalloon": ref("speechBalloon"), "_peopleOrderIds": ORDER_IDS,
             "_waitingForMovingContainer": 1.0, "_moveToSpeechBalloonTime": 0.5}}]}

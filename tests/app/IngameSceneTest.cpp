@@ -17,6 +17,7 @@
 #include "board/InGameRootView.h"
 #include "customers/CustomerTypes.h"
 #include "effects/opening/OpeningEffectTypes.h"
+#include "feedback/FeedbackTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/ZKPopupManager.h"
 #include "levelflow/LevelFlowTypes.h"
@@ -62,6 +63,7 @@ protected:
         RegisterOpeningEffectComponents(r);
         RegisterCustomerComponents(r);
         RegisterLevelFlowComponents(r);
+        RegisterFeedbackComponents(r);
         RegisterKeyButton(r);  // the level's Start and Restart buttons
         InstallSceneFiles(world_, store_);
         driver_.SetScreenSize(kScreenW, kScreenH);
