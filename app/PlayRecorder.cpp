@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/CustomerReport.h"
+#include "app/FeedbackReport.h"
 #include "app/NodeSnapshot.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKGameManager.h"
@@ -132,6 +133,7 @@ nlohmann::json PlayRecorder::ScreenCentre(
 nlohmann::json PlayRecorder::Report() const {
     nlohmann::json report = BoardReport();
     AddCustomerReportFields(world_, report);
+    AddFeedbackReportFields(world_, report);
     return report;
 }
 

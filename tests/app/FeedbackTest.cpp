@@ -56,7 +56,10 @@ protected:
         auto log = pulses_;
         VibratorFactory::SetMaker([log] { return std::make_unique<CountingVibrator>(log); });
     }
-    void TearDown() override { VibratorFactory::SetMaker({}); }
+    void TearDown() override {
+        session_.reset();  // the level's managers use prefs_ until they go
+        VibratorFactory::SetMaker({});
+    }
 
     /// Loads the two-jar level (jar 1 ends in a 2, jar 2 in a 1, jar 3 empty) with the test's
     /// own store under the switches and the stage.
@@ -304,4 +307,24 @@ TEST_F(Feedback, ResetProgressNeedsTheConfirmationAndKeepsTheSettings) {
     EXPECT_FALSE(FeedbackSettings::Read(next, Switch::Music));
     EXPECT_FALSE(FeedbackSettings::Read(next, Switch::Haptics));
     EXPECT_TRUE(FeedbackSettings::Read(next, Switch::Sound));
+}
+
+TEST_F(Feedback, TheReportShowsTheSwitchesAndWhatPlayed) {
+    StartLevel();
+    Tap(1);
+    session_->Run(10);
+    Tap(3);
+    RunSeconds(3);
+    FeedbackSettings::I()->Set(Switch::Haptics, false);
+    Click("Settings");
+    const nlohmann::json r = session_->Recorder().Report();
+    EXPECT_EQ(r["settings"],
+              (nlohmann::json{{"sound", true}, {"music", true}, {"haptics", false}}));
+    const nlohmann::json& f = r["feedback"];
+    EXPECT_EQ(f["sounds"],
+              (nlohmann::json{{"piece_lift", 1}, {"piece_drop", 1}, {"piece_land", 1}}))
+        << "the click that opened the panel paused first: it is not counted";
+    EXPECT_EQ(f["pulses"], (nlohmann::json{{"selection", 1}}));
+    EXPECT_EQ(f["paused"], true);
+    EXPECT_EQ(f["musicPlaying"], false) << "paused music is not playing";
 }
