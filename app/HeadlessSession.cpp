@@ -124,6 +124,9 @@ void HeadlessSession::Inject(const ScriptEvent& e) {
             driver_.Tap(*centre);
             break;
         }
+        case ScriptEvent::Kind::Background:
+            if (world.ApplicationPaused() != e.background) world.SetApplicationPaused(e.background);
+            break;
     }
 }
 

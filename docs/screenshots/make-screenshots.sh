@@ -68,3 +68,9 @@ cat >"$tmp/coins.json" <<'JSON'
 JSON
 shot coins-in-flight 492 --seed 1 --input "$tmp/coins.json" \
     --deal "3,3,3;2,2,2,3;5,5,5;1,1,1,5;8,8,8;4,4,4,8;6,7,9,10;11,12,1,2;4,6,7,9;10,11,12,2;6,7,9,10;11,12,4,6;7,9,10,11;12"
+# The settings panel opened from the pause button, music switched off (its button greys): the
+# switches are kept in a prefs file of this run only, never the player's own.
+cat >"$tmp/settings.json" <<'JSON'
+[{"frame": 5, "button": "Settings"}, {"frame": 10, "button": "Music"}]
+JSON
+SP_PREFS_FILE="$tmp/settings-prefs.json" shot settings-panel 20 --seed 3 --input "$tmp/settings.json"

@@ -328,3 +328,24 @@ TEST_F(Feedback, TheReportShowsTheSwitchesAndWhatPlayed) {
     EXPECT_EQ(f["paused"], true);
     EXPECT_EQ(f["musicPlaying"], false) << "paused music is not playing";
 }
+
+TEST_F(Feedback, AScriptSendsTheGameToTheBackgroundAndBack) {
+    StartLevel();
+    std::string error;
+    auto script = ParsePlayScript(
+        R"([{"frame": 10, "background": true}, {"frame": 70, "background": false}])", error);
+    ASSERT_TRUE(script) << error;
+    session_->Play(*script, 40);
+    const double pausedAt = World().GetTime().time;
+    nlohmann::json r = session_->Recorder().Report();
+    EXPECT_EQ(r["applicationPaused"], true);
+    EXPECT_EQ(r["feedback"]["paused"], true);
+    EXPECT_EQ(r["feedback"]["musicPlaying"], false);
+    session_->Play(*script, 69);
+    EXPECT_EQ(World().GetTime().time, pausedAt);
+    session_->Play(*script, 80);
+    r = session_->Recorder().Report();
+    EXPECT_EQ(r["feedback"]["paused"], false);
+    EXPECT_EQ(r["feedback"]["musicPlaying"], true);
+    EXPECT_GT(World().GetTime().time, pausedAt);
+}
