@@ -13,6 +13,11 @@ void GamePause::Release(const std::string& holder) {
     End();
 }
 
+void GamePause::Awake() {
+    ZKSingletonBehaviour<GamePause>::Awake();
+    if (I() == this && GetWorld().ApplicationPaused()) Hold(kApplication);
+}
+
 void GamePause::OnApplicationPause(bool paused) {
     paused ? Hold(kApplication) : Release(kApplication);
 }

@@ -35,6 +35,9 @@ public:
     /// true when the pause begins, false when it ends (after time and sound are back).
     eng::EventStream<bool>& OnPauseChanged() { return onPauseChanged_; }
 
+    /// The singleton's duplicate handling; a game that starts in the background (a tab opened
+    /// hidden) starts paused.
+    void Awake() override;
     /// The application going to the background (or a hidden tab) holds the pause; coming
     /// back releases it.
     void OnApplicationPause(bool paused) override;

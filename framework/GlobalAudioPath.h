@@ -7,7 +7,8 @@ struct GlobalAudioPath {
     };
     struct SE {
         static constexpr const char* COMMONBTN = "common_button";
-        // What a level sounds like (feedback/LevelFeedback.h says which moment plays which).
+        // What a level sounds like: a sweet lifted, dropped, landing; a jar finished; a coin
+        // counted; an order served or failed.
         static constexpr const char* PIECE_LIFT = "piece_lift";
         static constexpr const char* PIECE_DROP = "piece_drop";
         static constexpr const char* PIECE_LAND = "piece_land";

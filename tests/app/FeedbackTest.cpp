@@ -349,3 +349,17 @@ TEST_F(Feedback, AScriptSendsTheGameToTheBackgroundAndBack) {
     EXPECT_EQ(r["feedback"]["musicPlaying"], true);
     EXPECT_GT(World().GetTime().time, pausedAt);
 }
+
+TEST_F(Feedback, AGameThatStartsInTheBackgroundStartsPaused) {
+    session_ = std::make_unique<HeadlessSession>(store_, 7, BoardOf({{1, 2}}));
+    World().SetApplicationPaused(true);  // a tab opened hidden: no level exists yet
+    session_->Load("Ingame");
+    session_->Run(30);
+    EXPECT_TRUE(GamePause::GamePaused());
+    EXPECT_EQ(World().GetTime().time, 0);
+    EXPECT_FALSE(Bgm().IsPlaying());
+    World().SetApplicationPaused(false);
+    session_->Step();
+    EXPECT_TRUE(Bgm().IsPlaying());
+    EXPECT_GT(World().GetTime().time, 0);
+}
