@@ -8,6 +8,7 @@
 #include "board/InGameRootView.h"
 #include "customers/CustomerTypes.h"
 #include "effects/opening/OpeningEffectTypes.h"
+#include "feedback/FeedbackTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "levelflow/LevelFlowTypes.h"
 #include "levelflow/LevelStage.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
     RegisterCustomerComponents(r);
     RegisterLevelFlowComponents(r);
     RegisterAdFlowComponents(r);
+    RegisterFeedbackComponents(r);
     RegisterSampleComponents(r);
     RegisterKeyButton(r);
 }
@@ -134,6 +136,9 @@ void HeadlessSession::Inject(const ScriptEvent& e) {
             driver_.Tap(*centre);
             break;
         }
+        case ScriptEvent::Kind::Background:
+            if (world.ApplicationPaused() != e.background) world.SetApplicationPaused(e.background);
+            break;
     }
 }
 

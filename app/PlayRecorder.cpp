@@ -5,6 +5,7 @@
 
 #include "app/AdFlowReport.h"
 #include "app/CustomerReport.h"
+#include "app/FeedbackReport.h"
 #include "app/NodeSnapshot.h"
 #include "app/StageReport.h"
 #include "board/InGameRootView.h"
@@ -136,6 +137,7 @@ nlohmann::json PlayRecorder::Report() const {
     AddCustomerReportFields(world_, report);
     AddAdFlowReportFields(world_, report);
     AddStageReportFields(world_, report);
+    AddFeedbackReportFields(world_, report);
     return report;
 }
 

@@ -38,7 +38,8 @@
 // customers' events ("orderShown", "orderJudged", "containerGone", "queueMoved",
 // "coinCreated", "coinArrived") and the top-level "orderIndex" and "coins" are described in
 // app/CustomerReport.h; "ads" (the ad flow's full-screen requests) and "hints" in
-// app/AdFlowReport.h.
+// app/AdFlowReport.h. "settings" (the sound, music and haptics switches) and "feedback"
+// (the sounds and pulses played, the music, the pause) are described in app/FeedbackReport.h.
 // "screen" is where the container's centre is on what the player sees, origin top-left: window
 // pixels natively (a headless run: the 640 x 1136 design screen), CSS pixels of the page in a
 // browser; a tap or click there reaches the container (null when it cannot be seen).

@@ -60,12 +60,17 @@ std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text,
                     return fail("\"button\" must be a button's name");
                 ev.kind = ScriptEvent::Kind::Button;
                 ev.button = it->get<std::string>();
+            } else if (k == "background") {
+                if (!it->is_boolean()) return fail("\"background\" must be true or false");
+                ev.kind = ScriptEvent::Kind::Background;
+                ev.background = it->get<bool>();
             } else {
                 return fail("unknown key \"" + k + "\"");
             }
         }
         if (actions != 1)
-            return fail("needs exactly one of \"key\", \"tap\", \"touch\", \"button\"");
+            return fail(
+                "needs exactly one of \"key\", \"tap\", \"touch\", \"button\", \"background\"");
         events.push_back(ev);
     }
     std::stable_sort(events.begin(), events.end(),

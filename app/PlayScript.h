@@ -8,6 +8,9 @@
 //                                    order) that begins in that frame and ends in the next
 //   {"frame": 30, "touch": [x, y]}   the same at screen pixels (lower-left origin)
 //   {"frame": 40, "button": "Next"}  a click on the active UI button of that name
+//   {"frame": 50, "background": true} the application goes to the background (a hidden tab,
+//                                    a window losing focus) before that frame; false brings
+//                                    it back
 
 #include <optional>
 #include <string>
@@ -17,13 +20,14 @@
 #include "platform/input/Input.h"
 
 struct ScriptEvent {
-    enum class Kind { Key, Tap, Touch, Button };
+    enum class Kind { Key, Tap, Touch, Button, Background };
     int frame = 1;
     Kind kind = Kind::Key;
     eng::Key key = eng::Key::None;
     int container = 0;  ///< from 1
     eng::Vec2 point{0, 0};
     std::string button;
+    bool background = false;
 };
 
 /// Parses a script's text; on error returns nullopt and sets `error` to one line naming the

@@ -32,6 +32,7 @@ import content_files
 import scene_adflow
 import scene_customers
 import scene_flow
+import scene_feedback
 import scene_levelflow
 
 # --- screen and camera -----------------------------------------------------------------------
@@ -491,7 +492,8 @@ def ui():
     # popups' dimming covers the whole screen.
     add_score(clear)
     safe_area = {"name": "SafeArea", "components": [stretch(), {"type": "SafeAreaBounds"}],
-                 "children": [header, start, restart, scene_customers.coin_counter()] + assist_ui()}
+                 "children": [header, start, restart, scene_customers.coin_counter()] + assist_ui()
+                 + [scene_feedback.hud_button()]}
     return {"name": "UI", "components": [
         {"type": "Canvas", "fields": {"sortOrder": 0}},
         {"type": "CanvasScaler", "fields": {"referenceResolution": [SCREEN_W, SCREEN_H],
@@ -504,7 +506,7 @@ def ui():
             {"type": "ZKPopupManager", "fields": {
                 "IsDontDestroy": False, "_clearPopup": ref("clearPopup"),
                 "_gameOverPopup": ref("gameOverPopup")}}],
-            "children": [clear, over]}]}
+            "children": [clear, over]}, scene_feedback.panel_layer()]}
 
 
 # --- moves, undo, hint, par --------------------------------------------------------------------
@@ -603,7 +605,9 @@ def scene():
         cannon(),
         ui(),
     ] + scene_customers.scene_nodes("inGamePresenter") + assist() + managers()
-        + scene_levelflow.scene_nodes() + scene_adflow.scene_nodes(SCREEN_W, SCREEN_H)}
+        + scene_levelflow.scene_nodes() + scene_adflow.scene_nodes(SCREEN_W, SCREEN_H)
+        + scene_feedback.scene_nodes("inGamePresenter", "rootView", "peopleEffectPresenter",
+                                     "coinEffect")}
 
 
 def stage_nodes():

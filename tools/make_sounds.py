@@ -1,8 +1,17 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sounds into content/: SE/common_button.wav and BGM/home.wav.
+"""Synthesises the game's sounds into content/: the effects under SE/ and BGM/home.wav.
 
   common_button  a short soft click for buttons: a 1.9 kHz tone that falls to 1.2 kHz and
                  fades out within 60 ms, over a 3 ms noise tick (44.1 kHz mono, 16 bit).
+  piece_lift     a sweet leaving its jar: a 90 ms blip gliding up from 520 to 940 Hz.
+  piece_drop     a sweet sent on its way: a 90 ms glide down from 880 to 440 Hz, softer.
+  piece_land     a sweet landing in the glass: a 70 ms wooden tock at 330 Hz over a 2 ms tick.
+  jar_finished   a jar full of one kind: a bell arpeggio C6 - E6 - G6 - C7, 0.55 s.
+  coin           a coin reaching the counter: the two-note ding B5 - E6, 0.3 s.
+  order_success  a customer served: a rising jingle C5 - E5 - G5 - C6, 0.6 s.
+  order_fail     a wrong order: two sagging notes G4 - D#4 with a wobble, 0.55 s.
+                 (effects: 22.05 kHz mono, 16 bit, each under 0.6 s so the next effect on
+                 the one effect channel rarely cuts a long one short)
   home           the home music: four bars at 128 beats a minute over C - Am - F - G, a
                  plucked melody, a round bass and a light hi-hat (22.05 kHz mono, 16 bit). Every
                  note fades out inside its own length, so the file starts and ends in silence and
@@ -64,6 +73,95 @@ def click():
         release = min(1.0, (length - 1 - i) / (0.004 * rate))
         out.append((tone + tick) * attack * release)
     return wav_bytes(rate, out, 0.7)
+
+
+EFFECT_RATE = 22050
+
+
+def envelope(i, count, rate, attack=0.003, release=0.01):
+    """Rises over `attack` s and falls to silence over the last `release` s: no clicks."""
+    return min(1.0, i / (attack * rate)) * min(1.0, (count - 1 - i) / (release * rate))
+
+
+def glide(start_hz, end_hz, seconds, decay):
+    """A tone whose pitch slides from start_hz to end_hz, fading with time constant `decay`."""
+    rate = EFFECT_RATE
+    count = int(seconds * rate)
+    out, phase = [], 0.0
+    for i in range(count):
+        t = i / rate
+        freq = start_hz + (end_hz - start_hz) * (i / count)
+        phase += 2 * math.pi * freq / rate
+        tone = math.sin(phase) + 0.25 * math.sin(2 * phase)
+        out.append(tone * math.exp(-t / decay) * envelope(i, count, rate))
+    return out
+
+
+def lift():
+    return wav_bytes(EFFECT_RATE, glide(520, 940, 0.09, 0.06), 0.5)
+
+
+def drop():
+    return wav_bytes(EFFECT_RATE, glide(880, 440, 0.09, 0.05), 0.4)
+
+
+def land():
+    rate = EFFECT_RATE
+    count = int(0.07 * rate)
+    noise = Noise(5)
+    out = []
+    for i in range(count):
+        t = i / rate
+        tock = math.sin(2 * math.pi * 330 * t) * math.exp(-t / 0.018)
+        tick = noise.next() * math.exp(-t / 0.0008) * 0.6 if t < 0.002 else 0.0
+        out.append((tock + tick) * envelope(i, count, rate, attack=0.0005))
+    return wav_bytes(rate, out, 0.55)
+
+
+def notes(sequence, step, ring, length, bell=False):
+    """Notes (MIDI) started `step` s apart, each ringing with time constant `ring`, in a
+    buffer of `length` s; `bell` adds the inharmonic partial of a struck bar."""
+    rate = EFFECT_RATE
+    count = int(length * rate)
+    buf = [0.0] * count
+    for k, note in enumerate(sequence):
+        first = int(k * step * rate)
+        freq = midi_hz(note)
+        for i in range(count - first):
+            t = i / rate
+            ph = 2 * math.pi * freq * t
+            wave_ = math.sin(ph) + 0.3 * math.sin(2 * ph)
+            if bell:
+                wave_ += 0.2 * math.sin(2.76 * ph)
+            buf[first + i] += wave_ * math.exp(-t / ring) * min(1.0, t / 0.002)
+    return [v * envelope(i, count, rate) for i, v in enumerate(buf)]
+
+
+def jar_finished():
+    return wav_bytes(EFFECT_RATE, notes([84, 88, 91, 96], 0.06, 0.16, 0.55, bell=True), 0.6)
+
+
+def coin():
+    return wav_bytes(EFFECT_RATE, notes([83, 88], 0.07, 0.09, 0.3), 0.5)
+
+
+def order_success():
+    return wav_bytes(EFFECT_RATE, notes([72, 76, 79, 84], 0.09, 0.14, 0.6), 0.6)
+
+
+def order_fail():
+    rate = EFFECT_RATE
+    count = int(0.55 * rate)
+    out, phase = [], 0.0
+    for i in range(count):
+        t = i / rate
+        base = midi_hz(67) if t < 0.22 else midi_hz(63)
+        freq = base * (1 + 0.015 * math.sin(2 * math.pi * 6 * t)) * (1 - 0.04 * (t % 0.22) / 0.22)
+        phase += 2 * math.pi * freq / rate
+        local = t if t < 0.22 else t - 0.22
+        tone = math.sin(phase) + 0.4 * math.sin(2 * phase) + 0.2 * math.sin(3 * phase)
+        out.append(tone * min(1.0, local / 0.01) * math.exp(-local / 0.25) * envelope(i, count, rate))
+    return wav_bytes(rate, out, 0.5)
 
 
 def midi_hz(note):
@@ -130,7 +228,11 @@ def home():
 
 def outputs():
     """Every file the script makes: path under content/ -> its bytes."""
-    return {"SE/common_button.wav": click(), "BGM/home.wav": home()}
+    return {"SE/common_button.wav": click(), "SE/piece_lift.wav": lift(),
+            "SE/piece_drop.wav": drop(), "SE/piece_land.wav": land(),
+            "SE/jar_finished.wav": jar_finished(), "SE/coin.wav": coin(),
+            "SE/order_success.wav": order_success(), "SE/order_fail.wav": order_fail(),
+            "BGM/home.wav": home()}
 
 
 def seconds_of(_rel, data):
@@ -140,7 +242,7 @@ def seconds_of(_rel, data):
 
 def main(argv=None):
     return content_files.main(__file__,
-                              "Synthesises content/SE/common_button.wav and content/BGM/home.wav.",
+                              "Synthesises the sound effects under content/SE and content/BGM/home.wav.",
                               outputs, argv, describe=seconds_of)
 
 

@@ -97,3 +97,9 @@ SP_PREFS_FILE="$tmp/stage4.json" shot interstitial-stand-in 660 --seed 1 \
 echo '[{"frame": 5, "key": "S"}]' >"$tmp/ramp-start.json"
 shot mid-ramp-stage 300 --stage 8 --input "$tmp/ramp-start.json"
 shot stage-clear-stars 640 --stage 1 --input docs/qa/stage-one-clear.json
+# The settings panel opened from the pause button, music switched off (its button greys): the
+# switches are kept in a prefs file of this run only, never the player's own.
+cat >"$tmp/settings.json" <<'JSON'
+[{"frame": 5, "button": "Settings"}, {"frame": 10, "button": "Music"}]
+JSON
+SP_PREFS_FILE="$tmp/settings-prefs.json" shot settings-panel 20 --seed 3 --input "$tmp/settings.json"

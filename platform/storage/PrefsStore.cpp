@@ -220,6 +220,19 @@ bool PrefsStore::DeleteAll() {
     return dirty_ ? WriteLocked() : true;
 }
 
+bool PrefsStore::DeleteWhere(const std::function<bool(std::string_view key)>& doomed) {
+    std::lock_guard lock(mutex_);
+    for (auto it = values_.begin(); it != values_.end();) {
+        if (doomed(it->first)) {
+            it = values_.erase(it);
+            dirty_ = true;
+        } else {
+            ++it;
+        }
+    }
+    return dirty_ ? WriteLocked() : true;
+}
+
 bool PrefsStore::Save() {
     std::lock_guard lock(mutex_);
     return dirty_ ? WriteLocked() : true;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -79,6 +80,9 @@ public:
     bool SetString(std::string_view key, std::string_view value);
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+    /// Deletes every key for which `doomed` returns true, in one write (a reset of several
+    /// values is saved whole or not at all). `doomed` must not call back into the store.
+    bool DeleteWhere(const std::function<bool(std::string_view key)>& doomed);
     /// Writes the file if an earlier write failed; true when the file matches memory.
     bool Save();
 

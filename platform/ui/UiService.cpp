@@ -97,7 +97,10 @@ void UiService::Release(Vec2 p) {
     Handle<Button> was = pressed_;
     pressed_ = nullptr;
     Button* b = was.TryGet();
-    if (b && ButtonAt(p) == b) b->Click();
+    if (b && ButtonAt(p) == b && b->Click()) {
+        // A listener may have destroyed the button (the frame's end frees it, not the click).
+        if (Button* still = was.TryGet()) onButtonClicked_.Publish(still);
+    }
 }
 
 void UiService::ReadPointer() {

@@ -22,6 +22,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/flow/EventStream.h"
 
 namespace eng {
 
@@ -52,6 +53,10 @@ public:
     /// graphic's); nullopt when it has neither. Test harnesses tap here.
     static std::optional<Vec2> ScreenCenter(const Button& button);
 
+    /// Each click of the pointer that ran a button's listeners, after they ran (the game's
+    /// click sound listens here). A click on a button that is not interactable is not one.
+    EventStream<Button*>& OnButtonClicked() { return onButtonClicked_; }
+
 private:
     void ReadPointer();
     void Press(Vec2 p);
@@ -60,6 +65,7 @@ private:
     World& world_;
     Handle<Button> pressed_;
     bool pressing_ = false;
+    EventStream<Button*> onButtonClicked_;
 };
 
 }  // namespace eng

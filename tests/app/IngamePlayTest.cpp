@@ -331,7 +331,9 @@ TEST_F(IngamePlay, TheStudioManagersServeTheLevelAndSurviveAReload) {
     ASSERT_NE(audio->SESource(), nullptr);
     ASSERT_NE(audio->BgmSource(), nullptr);
     EXPECT_NE(audio->SESource(), audio->BgmSource());
-    EXPECT_TRUE(audio->PlayBGM("home", true));  // the shipped music
+    // The level starts the shipped music itself; asking for it again does not restart it.
+    EXPECT_TRUE(audio->IsBGMPlaying());
+    EXPECT_FALSE(audio->PlayBGM("home", true));
     audio->PlaySE("common_button");
     session_->Step();
     EXPECT_TRUE(audio->IsBGMPlaying());

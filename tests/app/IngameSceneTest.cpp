@@ -18,6 +18,7 @@
 #include "board/InGameRootView.h"
 #include "customers/CustomerTypes.h"
 #include "effects/opening/OpeningEffectTypes.h"
+#include "feedback/FeedbackTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/GlobalPlayerPrefKey.h"
 #include "framework/ZKPopupManager.h"
@@ -70,6 +71,7 @@ protected:
         RegisterCustomerComponents(r);
         RegisterLevelFlowComponents(r);
         RegisterAdFlowComponents(r);
+        RegisterFeedbackComponents(r);
         RegisterKeyButton(r);  // the level's Start and Restart buttons
         InstallSceneFiles(world_, store_);
         driver_.SetScreenSize(kScreenW, kScreenH);

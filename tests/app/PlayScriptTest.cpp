@@ -19,3 +19,16 @@ TEST(PlayScript, KeysAreNamedAsTheEngineNamesThem) {
         EXPECT_NE(error.find("input event 0: \"key\" must name a key"), std::string::npos) << error;
     }
 }
+
+TEST(PlayScript, BackgroundTakesTrueOrFalse) {
+    std::string error;
+    auto events = ParsePlayScript(
+        R"([{"frame": 9, "background": false}, {"frame": 4, "background": true}])", error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_EQ((*events)[0].kind, ScriptEvent::Kind::Background);
+    EXPECT_TRUE((*events)[0].background);
+    EXPECT_FALSE((*events)[1].background);
+    EXPECT_FALSE(ParsePlayScript(R"([{"frame": 1, "background": "yes"}])", error));
+    EXPECT_NE(error.find("\"background\" must be true or false"), std::string::npos) << error;
+}

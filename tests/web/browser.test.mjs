@@ -168,12 +168,16 @@ test('the web build in a browser', { timeout: 300000 }, async (t) => {
     await setHidden(page, true);
     const hidden = await report(page);
     assert.equal(hidden.applicationPaused, true);
+    assert.equal(hidden.feedback.paused, true, 'the game\'s pause holds: time and music stop');
+    assert.equal(hidden.feedback.musicPlaying, false);
     assert.notEqual(await page.evaluate(() => window.sortpuzzle.audio()), 'running', 'no sound while hidden');
     await page.waitForTimeout(500);
     assert.equal((await report(page)).frame, hidden.frame, 'no frames while hidden');
     await setHidden(page, false);
     const shown = await waitForReport(page, 'frames again', (x) => x.frame > hidden.frame + 5);
     assert.equal(shown.applicationPaused, false);
+    assert.equal(shown.feedback.paused, false);
+    assert.ok(shown.time > hidden.time, 'game time goes on');
     assert.ok(shown.sdk.attribution.filter((c) => c.call === 'Connect').length > connects,
               'the game manager connects attribution again on the way back');
   });

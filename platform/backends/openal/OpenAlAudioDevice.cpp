@@ -6,6 +6,12 @@
 #include <AL/alext.h>
 #endif
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
+#include <cstdlib>
+
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/core/Log.h"
@@ -26,9 +32,35 @@ bool Fail(std::string* whyNot, std::string why) {
     return false;
 }
 
+#ifndef __EMSCRIPTEN__
+// ALSA's error handler has this shape; ours says nothing.
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Trying a sound device that is not there makes the sound libraries write their own errors to
+// stderr (a dozen "ALSA lib ..." lines and OpenAL Soft's "(EE)" one): the player's terminal
+// should get our one line instead. OpenAL Soft's own log goes quiet unless the developer asked
+// for it (ALSOFT_LOGLEVEL set); ALSA, which OpenAL Soft loads itself, gets a silent error
+// handler through the same shared library. Both before the first device is opened.
+void QuietSoundLibraries() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+#ifndef __EMSCRIPTEN__
+    ::setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+    // Kept loaded for the life of the process, so the handler stays in place.
+    if (void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+        using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+            set(SilentAlsaError);
+    }
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenDefault(std::string* whyNot) {
+    QuietSoundLibraries();
     auto h = std::make_unique<Handles>();
     h->device = alcOpenDevice(nullptr);
     if (!h->device) {
@@ -290,7 +322,7 @@ std::unique_ptr<AudioDevice> OpenDefaultOrSilent(std::function<double()> silentC
         Log::Info("Sound: " + device->Name());
         return device;
     }
-    Log::Info("Sound: " + why + "; playing silently");
+    Log::Info("Sound: " + why + "; the game plays on without sound");
     return MakeSilentAudioDevice(std::move(silentClock));
 }
 

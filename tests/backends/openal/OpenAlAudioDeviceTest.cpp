@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/backends/openal/OpenAlAudioDevice.h"
+#include "platform/scene/World.h"
+#include "tests/support/RunSelf.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace eng;
 using eng::openal::OpenAlAudioDevice;
@@ -142,4 +148,40 @@ TEST(OpenAlDefault, OpensTheDefaultOutputOrFallsBackToSilence) {
     EXPECT_NE(device->State(v), VoiceState::Initial);
     device->Stop(v);
     EXPECT_EQ(device->State(v), VoiceState::Stopped);
+}
+
+// --- The default device, from a clean environment ----------------------------------------
+// Where there is no sound device the game says so in one line of its own; the sound
+// libraries' own complaints (ALSA's "ALSA lib ..." lines, OpenAL Soft's "(EE)") stay out of
+// the player's terminal. Where there is one, the line names it. Either way: one line.
+
+TEST(OpenAlDefaultProbe, DISABLED_Child) {
+    eng::World world;
+    auto device = eng::openal::OpenDefaultOrSilent([] { return 0.0; });
+    ASSERT_NE(device, nullptr);
+}
+
+TEST(OpenAlDefault, OpeningItWritesOneCalmLineAndNoLibraryNoise) {
+    testsupport::ScratchDir dir;
+    const auto log = dir.Path() / "child.log";
+    // The sound settings a player's shell may carry are scrubbed, so the libraries run on
+    // their defaults.
+    ASSERT_EQ(testsupport::RunSelf("OpenAlDefaultProbe.DISABLED_Child", {},
+                                   {"ALSOFT_", "ALSA_", "PULSE_", "AUDIODEV", "SDL_AUDIO"}, log),
+              0);
+    std::ifstream in(log);
+    std::vector<std::string> ours;
+    for (std::string line; std::getline(in, line);) {
+        const bool gtest = line.empty() || line.rfind("[==", 0) == 0 || line.rfind("[--", 0) == 0 ||
+                           line.rfind("[ ", 0) == 0 || line.rfind("Running main()", 0) == 0 ||
+                           line.rfind("Note: ", 0) == 0;
+        if (!gtest) ours.push_back(line);
+    }
+    ASSERT_EQ(ours.size(), 1u) << "all of it:\n"
+                               << [&] {
+                                      std::string all;
+                                      for (auto& l : ours) all += l + "\n";
+                                      return all;
+                                  }();
+    EXPECT_EQ(ours[0].rfind("[info] Sound: ", 0), 0u) << ours[0];
 }

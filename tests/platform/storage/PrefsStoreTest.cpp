@@ -400,3 +400,22 @@ TEST_F(PrefsStoreTest, AValueWrittenByOneProcessIsReadByTheNext) {
 }
 
 }  // namespace
+
+TEST(PrefsStoreOverMemory, DeleteWhereDropsTheMatchingKeysInOneWrite) {
+    auto cell = std::make_shared<testsupport::MemoryPrefsStorage::Cell>();
+    PrefsStore p(std::make_unique<testsupport::MemoryPrefsStorage>(cell));
+    p.SetInt("Stars.1", 3);
+    p.SetInt("Stars.12", 2);
+    p.SetInt("SoundOn", 0);
+    p.SetString("Stars", "no dot: not a stage's");
+    const int before = cell->writes;
+    EXPECT_TRUE(p.DeleteWhere([](std::string_view k) { return k.rfind("Stars.", 0) == 0; }));
+    EXPECT_EQ(cell->writes, before + 1);
+    PrefsStore again(std::make_unique<testsupport::MemoryPrefsStorage>(cell));
+    EXPECT_FALSE(again.HasKey("Stars.1"));
+    EXPECT_FALSE(again.HasKey("Stars.12"));
+    EXPECT_EQ(again.GetInt("SoundOn", 1), 0);
+    EXPECT_TRUE(again.HasKey("Stars"));
+    EXPECT_TRUE(p.DeleteWhere([](std::string_view) { return false; }));
+    EXPECT_EQ(cell->writes, before + 1) << "nothing deleted, nothing written";
+}

@@ -214,3 +214,27 @@ TEST(UiRegistry, EveryUiTypeIsRegisteredWithItsFields) {
 }
 
 }  // namespace eng::uitest
+
+namespace eng::uitest {
+
+// The click stream hears a click after the button's own listeners, and only clicks that ran
+// them: a button that is not interactable is silent.
+TEST_F(UiScene, TheClickStreamFollowsClicksThatRanTheirListeners) {
+    int clicks = 0;
+    Button* b = MakeButton("Sound", canvasNode, {0, 0}, {200, 80}, &clicks);
+    std::vector<std::string> heard;
+    auto sub = world.Service<UiService>().OnButtonClicked().Subscribe([&](Button* clicked) {
+        heard.push_back(clicked->Node().Name() + (clicks == 1 ? " after" : " before"));
+    });
+    driver.Step();
+    Press(Center(*b));
+    Release(Center(*b));
+    EXPECT_EQ(heard, std::vector<std::string>{"Sound after"});
+    b->interactable = false;
+    Press(Center(*b));
+    Release(Center(*b));
+    EXPECT_EQ(heard.size(), 1u);
+    sub.Dispose();
+}
+
+}  // namespace eng::uitest
