@@ -57,10 +57,11 @@ HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64
     seed_ = seed ? *seed : eng::Random::EntropySeed();
     driver_.SetSeed(seed_);
     // The one place a launch names its seed, so any board seen can be dealt again.
-    eng::Log::Info(
-        "random seed " + std::to_string(seed_) +
-        (seed ? " (given)"
-              : " (from the system; --seed " + std::to_string(seed_) + " replays this deal)"));
+    eng::Log::Info("random seed " + std::to_string(seed_) +
+                   (seed ? " (given)"
+                         : " (from the system; the board is the stage's own deal, while --seed " +
+                               std::to_string(seed_) +
+                               " deals the scene's random board from this seed)"));
     eng::InstallSceneFiles(*world_, store);
     recorder_ = std::make_unique<PlayRecorder>(*world_);
     // A given seed replays the scene's own random deal (its full board), not the stage's.

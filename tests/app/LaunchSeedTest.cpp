@@ -89,6 +89,8 @@ TEST(LaunchSeed, ALaunchWithoutASeedLogsTheOneItDrew) {
     eng::LogCapture log;
     Launch l = RunGame("drawn");
     std::string seed = std::to_string(l.report.at("seed").get<uint64_t>());
-    EXPECT_TRUE(
-        log.Contains("random seed " + seed + " (from the system; --seed " + seed + " replays"));
+    EXPECT_TRUE(log.Contains("random seed " + seed +
+                             " (from the system; the board is the stage's own "
+                             "deal, while --seed " +
+                             seed + " deals the scene's random board"));
 }
