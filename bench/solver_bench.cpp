@@ -13,7 +13,8 @@
 //   OrderedFallback  the same, through OrderFallbackSolver with the hint's budgets (the whole
 //               order within 1500 expansions, else the way to the next order within 6000 and
 //               the rest without an order, else none): what a hint costs at most;
-//               kept_whole / kept_next / kept_none count the deals each stage answered
+//               kept_whole / kept_next / kept_none count the deals each stage answered;
+//               worst_slice_ms is the longest of its 300-expansion slices (a frame's share)
 //   Small       4 types x 3 with 1 spare jar, proven minimum: a board breadth-first search
 //               finishes, for a ratio of two finished searches
 // The breadth-first baseline runs on the first deals of each case, capped in boards so the
@@ -91,6 +92,7 @@ void RunSolver(benchmark::State& state, const Case& c) {
     std::vector<double> ms;
     double length = 0, expanded = 0, solved = 0, optimal = 0;
     double kept[3] = {0, 0, 0};  // deals answered keeping the whole order, the next, none
+    double worstSlice = 0;
     for (auto _ : state) {
         ms.clear();
         length = expanded = solved = optimal = 0;
@@ -108,9 +110,15 @@ void RunSolver(benchmark::State& state, const Case& c) {
                 OrderFallbackOptions f;
                 f.order = order;
                 f.solve = o;
-                OrderKept k = OrderKept::None;
-                r = SolveWithOrderFallback(boards[i], f, &k);
-                ++kept[static_cast<int>(k)];
+                // In the hint's slices of 300 expansions: the longest one is what a frame pays.
+                OrderFallbackSolver solver(boards[i], f);
+                while (!solver.Done()) {
+                    const double s0 = NowMs();
+                    solver.Step(300);
+                    worstSlice = std::max(worstSlice, NowMs() - s0);
+                }
+                r = solver.Result();
+                ++kept[static_cast<int>(solver.Kept())];
             } else {
                 r = Solve(boards[i], o);
             }
@@ -140,6 +148,7 @@ void RunSolver(benchmark::State& state, const Case& c) {
         state.counters["kept_whole"] = kept[0];
         state.counters["kept_next"] = kept[1];
         state.counters["kept_none"] = kept[2];
+        state.counters["worst_slice_ms"] = worstSlice;
     }
 }
 

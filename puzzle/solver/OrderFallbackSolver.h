@@ -6,9 +6,11 @@
 // order. Every answer is a full solution of the board, so a move it starts with never loses
 // the level. Engine-free.
 //
-// The whole order is costly on the full board (12 types, each wanted in turn: a few thousand
-// expansions on most deals, tens of thousands on some); the way to the next order alone costs
-// about what a plain solve does. bench/solver_bench.cpp has the figures.
+// The whole order is costly on the full board (12 types, each wanted in turn: 2 600 expansions
+// on average, tens of thousands on some deals); the way to the next order takes under 2 000 on
+// 95 % of deals, at up to 4 ms a slice of 300 (release; its expansions weigh each child board).
+// With the hint's budgets (1 500 and 6 000) the whole order answers on 59 % of 200 deals, the
+// next order on 40 %, none on 1.5 %; bench/solver_bench.cpp (OrderedFallback) has the figures.
 
 #include <cstdint>
 #include <memory>
