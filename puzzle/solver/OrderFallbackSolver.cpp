@@ -96,8 +96,7 @@ void OrderFallbackSolver::Absorb() {
         msBefore_ = ms;
         result_.expanded = spent;
         result_.ms = ms;
-        StartStage(kept_ == OrderKept::Whole && options_.order.size() > 1 ? OrderKept::Next
-                                                                          : OrderKept::None);
+        StartStage(kept_ == OrderKept::Whole ? OrderKept::Next : OrderKept::None);
         return;
     } else {
         result_.status = r.status;  // still searching, or the last stage's failure
@@ -109,12 +108,14 @@ void OrderFallbackSolver::Absorb() {
 SolveStatus OrderFallbackSolver::Step(uint64_t expansions) {
     uint64_t left = expansions;
     while (!Done() && left > 0) {
-        const uint64_t before = solver_->Result().expanded;
+        const Solver* stage = solver_.get();
+        const uint64_t before = stage->Result().expanded;
         solver_->Step(left);
-        const uint64_t used = solver_->Result().expanded - before;
+        const uint64_t used = stage->Result().expanded - before;
         left -= std::min(left, used);
-        Absorb();
-        if (used == 0 && !solver_->Done()) break;  // nothing moved: come back next time
+        const bool ended = stage->Done();
+        Absorb();                        // may start the next stage
+        if (used == 0 && !ended) break;  // nothing moved: come back next time
     }
     return Status();
 }
