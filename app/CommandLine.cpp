@@ -67,7 +67,7 @@ const char* CommandLineUsage() {
            "[--input FILE] [--frames N] [--report FILE] [--content DIR] [--autoplay "
            "[--autoplay-interval N]]\n"
            "       sortpuzzle --solve --deal \"1,2;2,1;;\" [--order 3,1,2,...] [--optimal] "
-           "[--budget-ms N] [--capacity N] [--scene NAME]\n"
+           "[--budget-ms N] [--capacity N] [--scene NAME] [--solve-taps-json FILE]\n"
            "       any run that plays a level also: --stage N (start at stage N)\n"
            "       with --report also: --snapshot-frames 1,30,60 [--snapshot-nodes "
            "\"Cannon,Jar*,Piece*\"]\n"
@@ -192,6 +192,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = "--order wants type ids from 1 separated by commas, not \"" + *v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--solve-taps-json") {
+            if (!(v = value("a file to write"))) return std::nullopt;
+            cl.solveTapsJson = *v;
         } else if (a == "--budget-ms") {
             if (!(v = value("a number of milliseconds"))) return std::nullopt;
             unsigned long long n = 0;
@@ -216,9 +219,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         }
     }
     if (cl.help) return cl;
-    const bool solveOnly = !cl.order.empty() || cl.optimal || cl.budgetMs || cl.capacity;
+    const bool solveOnly =
+        !cl.order.empty() || cl.optimal || cl.budgetMs || cl.capacity || !cl.solveTapsJson.empty();
     if (!cl.solve && solveOnly) {
-        error = "--order, --optimal, --budget-ms and --capacity go with --solve";
+        error = "--order, --optimal, --budget-ms, --capacity and --solve-taps-json go with --solve";
         return std::nullopt;
     }
     if (cl.solve) {

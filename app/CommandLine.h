@@ -7,8 +7,10 @@
 //              [--input FILE] [--frames N] [--report FILE] [--content DIR]
 //              [--autoplay [--autoplay-interval FRAMES]]   the level plays itself (AutoPlayer.h)
 //   sortpuzzle --solve --deal "1,2;2,1;;" [--order 3,1,2,...] [--optimal] [--budget-ms N]
-//              [--capacity N] [--scene NAME] [--content DIR]
-//                                  prints the solver's answer as one line of JSON
+//              [--capacity N] [--scene NAME] [--content DIR] [--solve-taps-json FILE]
+//                                  prints the solver's answer as one line of JSON; with
+//                                  --solve-taps-json also writes the deal, the order and the
+//                                  taps that play the answer to FILE (SolveCommand.h)
 // --content overrides the SP_CONTENT_DIR setting for where content/ is. Without --headless
 // the scene defaults to "Ingame" and the size to 540x960. Without --seed every launch, the
 // headless one too, draws its random seed from the system; the report's "seed" and a log
@@ -49,6 +51,7 @@ struct CommandLine {
     bool autoplay = false;        ///< --autoplay: the harness plays the level with the solver
     int autoplayInterval = 20;    ///< --autoplay-interval: frames between two of its taps
     std::optional<int> stage;     ///< --stage: stored as the current stage before the first load
+    std::string solveTapsJson;    ///< --solve-taps-json: where --solve writes its answer's taps
 };
 
 /// Usage text.

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <exception>
+#include <fstream>
 
 #include "app/HeadlessSession.h"
 #include "app/PlayScript.h"
 #include "puzzle/GlobalInspector.h"
+#include "puzzle/solver/SolutionTaps.h"
 
 namespace {
 
@@ -20,7 +22,34 @@ int SceneCapacity(const CommandLine& cl) {
     return GlobalInspector::Values().MaxPieceCount;
 }
 
+std::string IdList(const std::vector<int>& ids, int offset) {
+    std::string out = "[";
+    for (size_t i = 0; i < ids.size(); ++i)
+        out += (i ? ", " : "") + std::to_string(ids[i] + offset);
+    return out + "]";
+}
+
 }  // namespace
+
+std::string SolveTapsJson(const BoardState& board, const std::vector<int>& order,
+                          const SolveResult& r) {
+    std::string moves = "[";
+    for (size_t i = 0; i < r.moves.size(); ++i) {
+        char move[32];
+        std::snprintf(move, sizeof move, "%s[%d, %d]", i ? ", " : "", r.moves[i].from + 1,
+                      r.moves[i].to + 1);
+        moves += move;
+    }
+    moves += "]";
+    std::string out = "{\n";
+    out += "  \"deal\": \"" + board.ToDealText() + "\",\n";
+    out += "  \"capacity\": " + std::to_string(board.Capacity()) + ",\n";
+    out += "  \"order\": " + IdList(order, 0) + ",\n";
+    out += std::string("  \"optimal\": ") + (r.optimal ? "true" : "false") + ",\n";
+    out += "  \"moves\": " + moves + ",\n";
+    out += "  \"taps\": " + IdList(SolutionTaps(board, r.moves), 1) + "\n";
+    return out + "}\n";
+}
 
 std::string SolveReportJson(const SolveResult& r) {
     std::string out = "{\"solvable\": ";
@@ -54,12 +83,21 @@ SolveAnswer AnswerSolve(const CommandLine& cl) {
         options.optimal = cl.optimal;
         options.order = cl.order;
         if (cl.budgetMs) options.budgetMs = *cl.budgetMs;
-        const SolveResult r = Solve(BoardState(capacity, std::move(*deal)), options);
+        const BoardState board(capacity, std::move(*deal));
+        const SolveResult r = Solve(board, options);
         answer.json = SolveReportJson(r);
         if (r.status == SolveStatus::OutOfBudget) {
             answer.exitCode = 1;
             answer.error = "no solution found within the budget (" + std::to_string(r.expanded) +
                            " expansions)";
+        } else if (!cl.solveTapsJson.empty()) {
+            if (r.status != SolveStatus::Solved)
+                throw SessionError("the board has no solution: " + cl.solveTapsJson +
+                                   " is not written");
+            std::ofstream out(cl.solveTapsJson, std::ios::binary | std::ios::trunc);
+            out << SolveTapsJson(board, cl.order, r);
+            out.close();
+            if (!out) throw SessionError("cannot write " + cl.solveTapsJson);
         }
     } catch (const std::exception& e) {
         answer.exitCode = 1;

@@ -8,11 +8,20 @@
 // proven minimal (under the --order, when one is given). The deal is the whole board: no
 // container of the scene is added. The capacity is the scene's tuning (its GlobalInspector's
 // MaxPieceCount) unless --capacity gives it.
+// --solve-taps-json FILE also writes the answer as a file for tools (the Promo scene's command
+// list is made from one: tools/make_promo_scene.py), with nothing in it that changes from run
+// to run: the deal, the capacity, the order, "optimal", the moves and the container taps that
+// play them, numbered from 1. A board without a solution writes nothing and exits 1.
 
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "puzzle/solver/Solver.h"
+
+/// The --solve-taps-json file for a solved `board` (moves and taps numbered from 1).
+std::string SolveTapsJson(const Brisk::SortPuzzle::BoardState& board, const std::vector<int>& order,
+                          const Brisk::SortPuzzle::SolveResult& r);
 
 /// The JSON line for a solver's answer (moves numbered from 1).
 std::string SolveReportJson(const Brisk::SortPuzzle::SolveResult& r);

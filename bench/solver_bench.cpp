@@ -9,6 +9,12 @@
 //   Optimal6    6 types x 4 with 2 spare jars, proven minimum: worst < 1 s
 //   Ordered     the Ingame board with a customer order (a fixed shuffle of the 12 types),
 //               to set beside Ingame: the cost of respecting an order
+//   OrderedNext the same deals and orders, only the order's first entry respected
+//   OrderedFallback  the same, through OrderFallbackSolver with the hint's budgets (the whole
+//               order within 1500 expansions, else the way to the next order within 6000 and
+//               the rest without an order, else none): what a hint costs at most;
+//               kept_whole / kept_next / kept_none count the deals each stage answered;
+//               worst_slice_ms is the longest of its 300-expansion slices (a frame's share)
 //   Small       4 types x 3 with 1 spare jar, proven minimum: a board breadth-first search
 //               finishes, for a ratio of two finished searches
 // The breadth-first baseline runs on the first deals of each case, capped in boards so the
@@ -24,6 +30,7 @@
 #include <vector>
 
 #include "puzzle/solver/BreadthFirstSearch.h"
+#include "puzzle/solver/OrderFallbackSolver.h"
 #include "puzzle/solver/RandomDeal.h"
 #include "puzzle/solver/Solver.h"
 
@@ -31,19 +38,24 @@ using namespace Brisk::SortPuzzle;
 
 namespace {
 
+/// How a case respects its customer order.
+enum class Ordering { None, Whole, NextOnly, Fallback };
+
 struct Case {
     int types, perType, spares;
     bool optimal;
-    bool ordered;
+    Ordering ordered;
     int deals;
     double medianGoalMs, worstGoalMs;  ///< 0: no goal of that kind
 };
 
-const Case kIngame{12, 4, 2, false, false, 200, 2, 20};
-const Case kOneSpare{12, 4, 1, false, false, 200, 10, 100};
-const Case kOptimal6{6, 4, 2, true, false, 50, 0, 1000};
-const Case kOrdered{12, 4, 2, false, true, 200, 0, 0};
-const Case kSmall{4, 3, 1, true, false, 20, 0, 0};
+const Case kIngame{12, 4, 2, false, Ordering::None, 200, 2, 20};
+const Case kOneSpare{12, 4, 1, false, Ordering::None, 200, 10, 100};
+const Case kOptimal6{6, 4, 2, true, Ordering::None, 50, 0, 1000};
+const Case kOrdered{12, 4, 2, false, Ordering::Whole, 200, 0, 0};
+const Case kOrderedNext{12, 4, 2, false, Ordering::NextOnly, 200, 0, 0};
+const Case kOrderedFallback{12, 4, 2, false, Ordering::Fallback, 200, 0, 0};
+const Case kSmall{4, 3, 1, true, Ordering::None, 20, 0, 0};
 
 /// Deals and boards for breadth-first search: a few capped runs on the big boards.
 struct BfsPlan {
@@ -79,15 +91,37 @@ void RunSolver(benchmark::State& state, const Case& c) {
         boards.push_back(RandomDeal(c.types, c.perType, c.spares, s));
     std::vector<double> ms;
     double length = 0, expanded = 0, solved = 0, optimal = 0;
+    double kept[3] = {0, 0, 0};  // deals answered keeping the whole order, the next, none
+    double worstSlice = 0;
     for (auto _ : state) {
         ms.clear();
         length = expanded = solved = optimal = 0;
+        std::fill(std::begin(kept), std::end(kept), 0);
         for (size_t i = 0; i < boards.size(); ++i) {
             SolveOptions o;
             o.optimal = c.optimal;
-            if (c.ordered) o.order = OrderFor(c, i + 1);
+            std::vector<int> order;
+            if (c.ordered != Ordering::None) order = OrderFor(c, i + 1);
+            if (c.ordered == Ordering::Whole) o.order = order;
+            if (c.ordered == Ordering::NextOnly) o.order = {order.front()};
             const double t0 = NowMs();
-            const SolveResult r = Solve(boards[i], o);
+            SolveResult r;
+            if (c.ordered == Ordering::Fallback) {
+                OrderFallbackOptions f;
+                f.order = order;
+                f.solve = o;
+                // In the hint's slices of 300 expansions: the longest one is what a frame pays.
+                OrderFallbackSolver solver(boards[i], f);
+                while (!solver.Done()) {
+                    const double s0 = NowMs();
+                    solver.Step(300);
+                    worstSlice = std::max(worstSlice, NowMs() - s0);
+                }
+                r = solver.Result();
+                ++kept[static_cast<int>(solver.Kept())];
+            } else {
+                r = Solve(boards[i], o);
+            }
             ms.push_back(NowMs() - t0);
             solved += r.status == SolveStatus::Solved;
             optimal += r.optimal;
@@ -110,6 +144,12 @@ void RunSolver(benchmark::State& state, const Case& c) {
     if (c.worstGoalMs > 0) met = met && worst < c.worstGoalMs;
     if (c.optimal) met = met && optimal == n;
     state.counters["goal_met"] = met;
+    if (c.ordered == Ordering::Fallback) {
+        state.counters["kept_whole"] = kept[0];
+        state.counters["kept_next"] = kept[1];
+        state.counters["kept_none"] = kept[2];
+        state.counters["worst_slice_ms"] = worstSlice;
+    }
 }
 
 /// The same first deals through plain breadth-first search, with the solver's time on them
@@ -161,6 +201,12 @@ void BM_Solver_Optimal6(benchmark::State& s) {
 void BM_Solver_Ordered(benchmark::State& s) {
     RunSolver(s, kOrdered);
 }
+void BM_Solver_OrderedNext(benchmark::State& s) {
+    RunSolver(s, kOrderedNext);
+}
+void BM_Solver_OrderedFallback(benchmark::State& s) {
+    RunSolver(s, kOrderedFallback);
+}
 void BM_Solver_Small(benchmark::State& s) {
     RunSolver(s, kSmall);
 }
@@ -183,6 +229,8 @@ BENCHMARK(BM_Solver_Ingame)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Solver_OneSpare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Solver_Optimal6)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Solver_Ordered)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Solver_OrderedNext)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Solver_OrderedFallback)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Solver_Small)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BreadthFirst_Ingame)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BreadthFirst_OneSpare)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,5 +1,7 @@
 #include "customers/PeopleEffectPresenter.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -24,6 +26,22 @@ bool AnyPieceMoving(const PieceContainerModelPtr& container) {
 }
 
 }  // namespace
+
+class PeopleEffectPresenter::JudgedAhead {
+public:
+    explicit JudgedAhead(PeopleEffectPresenter& p) : presenter_(&p) { ++p.judgedAhead_; }
+    ~JudgedAhead() { Release(); }
+    JudgedAhead(const JudgedAhead&) = delete;
+    JudgedAhead& operator=(const JudgedAhead&) = delete;
+    /// The order no longer counts as judged ahead (the index has moved on, or never will).
+    void Release() {
+        if (PeopleEffectPresenter* p = presenter_.TryGet()) --p->judgedAhead_;
+        presenter_ = {};
+    }
+
+private:
+    eng::Handle<PeopleEffectPresenter> presenter_;
+};
 
 void PeopleEffectPresenter::Awake() {
     if (PeopleAnimationEffectView* queue = _peopleAnimation.TryGet()) {
@@ -64,6 +82,12 @@ int PeopleEffectPresenter::CurrentOrderId() const {
     return _peopleOrderIds[static_cast<size_t>(_currentOrderIndex)];
 }
 
+std::vector<int> PeopleEffectPresenter::PendingOrders() const {
+    const int from = std::max(_currentOrderIndex, 0) + judgedAhead_;
+    if (static_cast<size_t>(from) >= _peopleOrderIds.size()) return {};
+    return {_peopleOrderIds.begin() + from, _peopleOrderIds.end()};
+}
+
 void PeopleEffectPresenter::SetOrder() {
     SpeechBalloon* balloon = _speechBalloon.TryGet();
     int id = CurrentOrderId();
@@ -95,6 +119,9 @@ eng::AsyncTask PeopleEffectPresenter::OnCompletedPiece(PieceContainerModelPtr co
 eng::AsyncTask PeopleEffectPresenter::ReactTo(eng::Ref<PeopleEffectPresenter> self,
                                               PieceContainerModelPtr container, bool isSuccess,
                                               bool hasOrder) {
+    // Until the index moves on, the order counts as served for what is still pending.
+    std::shared_ptr<JudgedAhead> ahead;
+    if (hasOrder) ahead = std::make_shared<JudgedAhead>(*self);
     if (!container) co_return;
     eng::Ref<Brisk::SortPuzzle::IPieceContainerView> jar = container->View().Lock();
     if (!jar) co_return;
@@ -134,7 +161,8 @@ eng::AsyncTask PeopleEffectPresenter::ReactTo(eng::Ref<PeopleEffectPresenter> se
     eng::Handle<PeopleEffectPresenter> later = self.AsHandle();
     eng::Tween::DelayedCall(
         kNextOrderDelaySeconds,
-        [later] {
+        [later, ahead] {
+            ahead->Release();
             if (PeopleEffectPresenter* p = later.TryGet()) {
                 ++p->_currentOrderIndex;
                 p->SetOrder();

@@ -24,6 +24,10 @@
 //  - Unset scene references: without a balloon nothing is shown or played there and the
 //    container flies nowhere (it vanishes where it stands after the flight time); without a
 //    queue no customer reacts or moves; without a game presenter nothing is judged.
+//  - The orders still to serve (for the hint and the autoplay, IOrderSource): the list from the
+//    order index on, less the orders whose container is already judged while its reaction runs
+//    (the index moves on only after it): each of those reactions moves the index on by one, so
+//    the next container finished goes to the customer after them.
 
 #include <utility>
 #include <vector>
@@ -35,8 +39,9 @@
 #include "platform/scene/Component.h"
 #include "platform/serialize/ComponentRegistry.h"
 #include "puzzle/InGamePresenter.h"
+#include "puzzle/assist/OrderSource.h"
 
-class PeopleEffectPresenter : public eng::Component {
+class PeopleEffectPresenter : public eng::Component, public Brisk::SortPuzzle::IOrderSource {
 public:
     /// The reaction shows this long before the queue moves, milliseconds of game time.
     static constexpr int64_t kReactionMilliseconds = 1500;
@@ -76,6 +81,10 @@ public:
     const std::vector<int>& OrderIds() const { return _peopleOrderIds; }
     /// Replaces the order list; counts only before Start (the level's stage sets its orders).
     void SetOrderIds(std::vector<int> ids) { _peopleOrderIds = std::move(ids); }
+    /// The type ids still to serve, the next customer's first: the list from the order index
+    /// on, past the orders already judged whose reaction has not moved the index yet; empty
+    /// once the list has run out.
+    std::vector<int> PendingOrders() const override;
 
     /// For tools and tests: each order put on show.
     eng::EventStream<ShownOrder>& OnOrderShown() { return onOrderShown_; }
@@ -95,6 +104,9 @@ private:
                                   Brisk::SortPuzzle::PieceContainerModelPtr container,
                                   bool isSuccess, bool hasOrder);
     void CheckOrderIds() const;
+    /// Holds one judged order from the judgement until its reaction moves the index on (or
+    /// ends without doing so), so PendingOrders skips it meanwhile.
+    class JudgedAhead;
 
     eng::Handle<Brisk::SortPuzzle::InGamePresenter> _inGamePresenter;
     eng::Handle<PeopleAnimationEffectView> _peopleAnimation;
@@ -103,6 +115,7 @@ private:
     int _currentOrderIndex = 0;
     float _waitingForMovingContainer = 1.0f;
     float _moveToSpeechBalloonTime = 0.5f;
+    int judgedAhead_ = 0;  ///< reactions with an order whose index step is still to come
 
     eng::EventStream<ShownOrder> onOrderShown_;
     eng::EventStream<Judgement> onOrderJudged_;

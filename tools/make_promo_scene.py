@@ -15,10 +15,19 @@ To it the scene adds:
     the manager's node (so the pointer survives reloads with the manager), and
     ZKRecordingValidator.
 
-The command list is written by hand from the moves below, until the solver can write it: the
-deal is three rings of jars whose top pieces belong to the next jar of the ring, so each ring
-clears one jar after another through an empty jar. check_moves() plays the moves through the
-rules (lift, drop, send home, a clear jar takes no lift) and fails unless the level ends clear.
+The command list is the solver's: tools/promo_solution.json holds the deal, the customers'
+order and the container taps that play the deal to a clear board with every customer served
+in turn, as `sortpuzzle --solve` wrote it (see SOLVE_COMMAND below). This script refuses a file
+written for another deal, order or capacity, and check_moves() plays the taps through the rules
+(lift, drop, send home, a clear jar takes no lift) and fails unless the level ends clear. The
+deal is three rings of jars whose top pieces belong to the next jar of the ring. Between two
+finished jars the list waits, where the taps alone come too soon, until the customer served
+first has left and the next order shows, so each finished jar is judged against its own order.
+
+After a change of the deal, of the customers' order or of the solver, write the file again with
+the command printed by `python3 tools/make_promo_scene.py --print-solve-command` (from a built
+tree: build/dev/app/sortpuzzle), then run this script; the ctest test
+PromoScene.TheCommittedSolutionIsWhatTheSolverAnswersNow fails while the file is stale.
 
 Deterministic output; run `python3 tools/make_promo_scene.py` after a change (also after a
 change of make_ingame_scene.py) and commit what it writes. With --check it writes nothing and
@@ -29,10 +38,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import json  # noqa: E402
 import make_ingame_scene as ingame  # noqa: E402  the level this scene is made of
 import promo_sprites  # noqa: E402
 import scene_adflow  # noqa: E402  the ad flow, taken out of takes
 import content_files  # noqa: E402
+import scene_customers  # noqa: E402  the customers' order the solution serves
 
 
 # --- the deal: type ids bottom first, jars in board order (back row 1-7, front row 8-14) -----------
@@ -56,18 +67,40 @@ DEAL = [
     [],               # 14
 ]
 
-# Moves (from jar, to jar), numbered from 1 as the pilot's list numbers them.
-MOVES = [
-    # ring 1 through jar 13
-    (1, 13), (3, 1), (10, 3), (5, 10), (13, 5),
-    # ring 2 through jar 14
-    (2, 14), (6, 2), (12, 6), (8, 12), (14, 8),
-    # ring 3, two pieces at a time, through jar 13
-    (4, 13), (4, 13), (9, 4), (9, 4), (7, 9), (7, 9), (11, 7), (11, 7), (13, 11), (13, 11),
-]
+SOLUTION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "promo_solution.json")
+
+
+def deal_text(deal):
+    return ";".join(",".join(str(t) for t in jar) for jar in deal)
+
+
+def solve_command():
+    """The command that writes SOLUTION for DEAL (the fast ordered search: deterministic)."""
+    order = ",".join(str(t) for t in scene_customers.ORDER_IDS)
+    return ('sortpuzzle --solve --deal "%s" --capacity %d --order %s --solve-taps-json '
+            "tools/promo_solution.json" % (deal_text(DEAL), ingame.CAPACITY, order))
+
+
+def solution_taps():
+    """The taps of SOLUTION (containers numbered from 1), once it is known to fit DEAL."""
+    with open(SOLUTION, encoding="utf-8") as f:
+        solution = json.load(f)
+    wanted = {"deal": deal_text(DEAL), "capacity": ingame.CAPACITY,
+              "order": scene_customers.ORDER_IDS}
+    for key, value in wanted.items():
+        if solution.get(key) != value:
+            sys.exit("tools/promo_solution.json was written for another %s (%r, not %r); "
+                     "write it again: %s" % (key, solution.get(key), value, solve_command()))
+    return [int(t) for t in solution["taps"]]
+
 
 START_WAIT = 0.5       # seconds after O before the first glide
 TAP_SPAN = 0.55        # the pause after each tap (the pilot's _tapCommandSpan)
+FINGER_GLIDE = 0.3     # the pilot's glide to each container
+# From a finished jar to its customer's reaction ending and the next order on show: the
+# wait before it leaves (1.0 s; longer while its last piece still flies), its flight (0.5 s),
+# the reaction (1.5 s) and the half second to the next order: 5 to 6.2 s measured, so 6.5.
+NEXT_ORDER_AFTER = 6.5
 FINGER_REST = (2.9, -1.5, -0.8)   # world place of the finger before playback: lower right
 FINGER_SIZE = (96, 134)           # canvas units
 POINTER_SIZE = (72, 100)
@@ -95,18 +128,54 @@ def canvas(sort_order):
                 "matchWidthOrHeight": 0}}]
 
 
+def finishing_taps(taps):
+    """The indices of the taps that finish a jar (by the rules of a tap, as check_moves)."""
+    cap = ingame.CAPACITY
+    jars = [list(j) for j in DEAL]
+    held = None  # (jar, piece) lifted
+    out = []
+    for i, n in enumerate(taps):
+        jar = jars[n - 1]
+        if held is None:
+            held = (n, jar.pop())
+        else:
+            source, piece = held
+            jars[n - 1 if len(jar) < cap else source - 1].append(piece)
+            held = None
+            if n != source and len(jar) == cap and len(set(jar)) == 1:
+                out.append(i)
+    return out
+
+
 def commands():
+    """The pilot's list: the solution's taps, with a wait before a lift whose move would
+    finish a jar while the customer of the last one is still being served."""
+    taps = solution_taps()
+    finishing = set(finishing_taps(taps))
     out = [{"Type": 1, "floatParam": START_WAIT}]
-    for source, target in MOVES:
-        out += [{"Type": 0, "floatParam": source}, {"Type": 0, "floatParam": target}]
+    now = START_WAIT
+    last_finish = None
+    for i, n in enumerate(taps):
+        if i + 1 in finishing and last_finish is not None:
+            # This lift's drop (two glides and a pause later) finishes a jar.
+            drop_at = now + 2 * FINGER_GLIDE + TAP_SPAN
+            wait = round(last_finish + NEXT_ORDER_AFTER - drop_at, 3)
+            if wait > 0:
+                out.append({"Type": 1, "floatParam": wait})
+                now += wait
+        now += FINGER_GLIDE
+        if i in finishing:
+            last_finish = now
+        out.append({"Type": 0, "floatParam": n})
+        now += TAP_SPAN
     return out
 
 
 # --- rules, to check the moves -------------------------------------------------------------------
 
 def check_moves():
-    """Plays MOVES as taps through the rules of a tap; fails unless every jar ends clear or
-    empty and every tap did what the move meant."""
+    """Plays the solution's taps through the rules of a tap; fails unless every jar ends clear
+    or empty and every tap lifted or dropped as a move means."""
     cap = ingame.CAPACITY
     jars = [list(j) for j in DEAL]
     if len(jars) != len(ingame.jar_positions()):
@@ -122,12 +191,18 @@ def check_moves():
 
     def clear(j):
         return len(j) == cap and len(set(j)) == 1
-    for n, (a, b) in enumerate(MOVES, start=1):
+    taps = solution_taps()
+    if len(taps) % 2:
+        sys.exit("the solution ends with a piece in the air")
+    for n in range(0, len(taps), 2):
+        a, b = taps[n], taps[n + 1]
+        if not (1 <= a <= len(jars) and 1 <= b <= len(jars)):
+            sys.exit("move %d: no jar %d or %d" % (n // 2 + 1, a, b))
         src, dst = jars[a - 1], jars[b - 1]
         if not src or clear(src):
-            sys.exit("move %d: jar %d has nothing to lift" % (n, a))
+            sys.exit("move %d: jar %d has nothing to lift" % (n // 2 + 1, a))
         if a == b or len(dst) >= cap:
-            sys.exit("move %d: jar %d cannot take the piece" % (n, b))
+            sys.exit("move %d: jar %d cannot take the piece" % (n // 2 + 1, b))
         dst.append(src.pop())
     if not all(not j or clear(j) for j in jars):
         sys.exit("the moves leave the level unsolved: %s" % jars)
@@ -234,6 +309,10 @@ def outputs():
 
 
 def main(argv=None):
+    args = sys.argv[1:] if argv is None else argv
+    if args == ["--print-solve-command"]:
+        print(solve_command())
+        return 0
     return content_files.main(__file__, "Writes content/scenes/Promo.json and the pictures it shows.", outputs, argv)
 
 

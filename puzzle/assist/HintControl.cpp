@@ -7,7 +7,7 @@
 #include "puzzle/InGamePresenter.h"
 #include "puzzle/assist/MoveHistory.h"
 #include "puzzle/assist/OrderSource.h"
-#include "puzzle/solver/Solver.h"
+#include "puzzle/solver/OrderFallbackSolver.h"
 
 namespace Brisk::SortPuzzle {
 
@@ -42,7 +42,7 @@ void HintControl::BoardChanged() {
     // Anything else plans for another board now: a search asked for starts again.
     const bool searching = solver_ != nullptr;
     Hide();
-    if (searching) StartSearch(true);
+    if (searching) StartSearch();
 }
 
 void HintControl::Ask() {
@@ -51,23 +51,24 @@ void HintControl::Ask() {
 
 void HintControl::Request() {
     Hide();
-    StartSearch(true);
+    StartSearch();
 }
 
-void HintControl::StartSearch(bool withOrder) {
+void HintControl::StartSearch() {
     solver_.reset();
     MoveHistory* history = _moveHistory.TryGet();
     InGamePresenter* presenter = history ? history->Presenter() : nullptr;
     if (!presenter || !presenter->Model()) return;
     board_ = presenter->RulesBoard();
-    SolveOptions options;
-    if (withOrder) options.order = PendingOrdersIn(GetWorld());
-    ordered_ = !options.order.empty();
-    // An order gets 20 slices (a third of a second), so the fallback still shows in time.
-    const int budget =
-        ordered_ ? std::min(_maxExpansions, 20 * std::max(_expansionsPerFrame, 1)) : _maxExpansions;
-    options.maxExpansions = static_cast<uint64_t>(std::max(budget, 1));
-    solver_ = std::make_unique<Solver>(board_, options);
+    OrderFallbackOptions options;
+    options.order = PendingOrdersIn(GetWorld());
+    options.solve.maxExpansions = static_cast<uint64_t>(std::max(_maxExpansions, 1));
+    // The whole order gets five slices, the way to the next order twenty more, so even the
+    // answer without an order (a few slices) shows within half a second.
+    const uint64_t slice = static_cast<uint64_t>(std::max(_expansionsPerFrame, 1));
+    options.wholeOrderExpansions = 5 * slice;
+    options.nextOrderExpansions = 20 * slice;
+    solver_ = std::make_unique<OrderFallbackSolver>(board_, std::move(options));
 }
 
 void HintControl::Update() {
@@ -82,9 +83,6 @@ void HintControl::Update() {
             solver_.reset();
             if (r.status == SolveStatus::Solved && (!r.moves.empty() || board_.IsLifting()))
                 Show(r.moves);
-            else if (r.status != SolveStatus::Solved && ordered_)
-                StartSearch(
-                    false);  // the order cannot be met (or not soon): the board's own next move
         }
     }
     PlaceMarkers();

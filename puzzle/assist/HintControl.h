@@ -1,7 +1,8 @@
 #pragma once
 // Hint: the H key (and the on-screen button that presses it) asks the solver for the next move
-// from the board as it is now, respecting the order on show when customers exist (see
-// OrderSource.h; an order that cannot be met, or not within 20 slices, falls back to none).
+// from the board as it is now, respecting the customers' orders when they exist (see
+// OrderSource.h and OrderFallbackSolver.h: the whole order within five slices, else the way to
+// the next order within twenty more, else none).
 // The search runs a slice of expansions per frame, so it never stalls a frame; on the 14-jar
 // board it ends within a few frames. Then the jar to tap glows (a pulsing sleeve around it) and
 // an arrow bobs over the jar the piece should go to. A lifted piece: the arrow shows where it
@@ -25,7 +26,7 @@
 namespace Brisk::SortPuzzle {
 
 class MoveHistory;
-class Solver;
+class OrderFallbackSolver;
 
 class HintControl : public eng::Component {
 public:
@@ -60,7 +61,7 @@ public:
 
 private:
     void BoardChanged();
-    void StartSearch(bool withOrder);
+    void StartSearch();
     void Show(const std::vector<Move>& moves);
     void Hide();
     void PlaceMarkers();
@@ -76,9 +77,8 @@ private:
     float _bobSeconds = 0.8f;  ///< one bob (and one pulse of the glow), game time
 
     std::function<bool()> askGate_;
-    std::unique_ptr<Solver> solver_;
+    std::unique_ptr<OrderFallbackSolver> solver_;
     BoardState board_;  ///< the board the running search plans for
-    bool ordered_ = false;
     std::optional<Hint> shown_;
     uint64_t lastSlice_ = 0;
 };

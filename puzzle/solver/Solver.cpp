@@ -47,11 +47,12 @@ public:
     /// `proving`: plain A* that keeps going until nothing open can beat `bound` (the length of
     /// a solution in hand); otherwise the weighted search that stops at its first goal.
     Search(const PackedBoard& pb, const std::vector<int>& denseOrder, int startClear, bool proving,
-           int weightScaled, int bound, size_t maxNodes)
+           int weightScaled, int bound, size_t maxNodes, bool untilServed = false)
         : pb_(pb),
           order_(denseOrder),
           startClear_(startClear),
           proving_(proving),
+          untilServed_(untilServed && !proving && !denseOrder.empty()),
           weight_(proving ? kWeightScale : weightScaled),
           bound_(bound),
           maxNodes_(maxNodes),
@@ -264,6 +265,45 @@ private:
         return std::max(best, 0) + waiting;
     }
 
+    /// Until-served search only: the moves at least until the wanted type can be finished, on
+    /// `state` with `clearNow` containers clear. For each container that could take the run:
+    /// the pieces over its bottom run (or all of it when the run is not the wanted type) must
+    /// go, the missing pieces must come, and every other container's pieces over its deepest
+    /// piece of the type must move off first. Each customer after the wanted one adds a step.
+    int ServePull(const uint64_t* state, int clearNow) const {
+        const int index = clearNow - startClear_;
+        if (index < 0 || static_cast<size_t>(index) >= order_.size()) return 0;
+        const int wanted = order_[static_cast<size_t>(index)];
+        const int later = kOrderStep * (static_cast<int>(order_.size()) - index - 1);
+        if (wanted <= 0) return later;  // any finish serves a type not on the board
+        const int containers = pb_.Containers(), capacity = pb_.Capacity();
+        int coverAll = 0;
+        cover_.assign(static_cast<size_t>(containers), 0);
+        base_.assign(static_cast<size_t>(containers), 0);
+        for (int c = 0; c < containers; ++c) {
+            const uint64_t* block = state + static_cast<size_t>(c) * k_;
+            const int size = pb_.Size(block);
+            int run = 0;
+            while (run < size && PackedBoard::At(block, run) == wanted) ++run;
+            int deepest = -1;  // the lowest piece of the type over the bottom run
+            for (int i = run; i < size && deepest < 0; ++i)
+                if (PackedBoard::At(block, i) == wanted) deepest = i;
+            int cover = 0;
+            if (deepest >= 0)
+                for (int i = deepest + 1; i < size; ++i)
+                    cover += PackedBoard::At(block, i) != wanted;
+            cover_[static_cast<size_t>(c)] = cover;
+            coverAll += cover;
+            // As the jar that takes the run: what is over its run leaves, what is missing comes.
+            base_[static_cast<size_t>(c)] = (size - run) + (capacity - run);
+        }
+        int best = std::numeric_limits<int>::max();
+        for (int c = 0; c < containers; ++c)
+            best = std::min(
+                best, base_[static_cast<size_t>(c)] + coverAll - cover_[static_cast<size_t>(c)]);
+        return best + later;
+    }
+
     /// Puts the child of stored board `parent` for move (`from`, `to`) into child_ (sorted).
     /// False when the move does not fit the board (never, for entries this search made).
     bool Materialize(uint32_t parent, int from, int to) {
@@ -376,7 +416,9 @@ private:
                 }
                 const PackedBoard::Estimate e = pb_.EstimateChild(summary_, from, to, piece);
                 if (g + e.lowerBound >= bound_) continue;
-                if (e.solved) {
+                const bool served =
+                    untilServed_ && e.clear - startClear_ >= static_cast<int>(order_.size());
+                if (e.solved || served) {
                     // Cleared boards are stored at once and never expanded: nothing past one
                     // is shorter.
                     if (!child) child = BuildChild(from, to);
@@ -389,9 +431,16 @@ private:
                 }
                 assert(e.lowerBound ==
                        pb_.Evaluate(child ? child : BuildChild(from, to)).lowerBound);
-                open_.Push(Priority(g, e.lowerBound + (ordered && !proving_
-                                                           ? OrderPull(from, to, piece, e.clear)
-                                                           : 0)),
+                // Until the order is served the way to the wanted type counts twice: the
+                // board's bound alone leaves long plateaus, the way alone longer ones.
+                int h = e.lowerBound;
+                if (untilServed_) {
+                    if (!child) child = BuildChild(from, to);
+                    h = e.lowerBound + 2 * ServePull(child, e.clear);
+                } else if (ordered && !proving_) {
+                    h += OrderPull(from, to, piece, e.clear);
+                }
+                open_.Push(Priority(g, h),
                            {n, static_cast<uint8_t>(from), static_cast<uint8_t>(to),
                             static_cast<uint16_t>(g),
                             static_cast<uint16_t>(std::min(e.lowerBound, 0xffff)), false});
@@ -403,6 +452,7 @@ private:
     const std::vector<int>& order_;
     const int startClear_;
     const bool proving_;
+    const bool untilServed_;  ///< the goal is the order served, not a clear board
     const int weight_;
     int bound_;
     const size_t maxNodes_;
@@ -417,6 +467,7 @@ private:
     std::vector<uint64_t> cur_, child_, fromBlock_, toBlock_, blockHash_;
     PackedBoard::Summary summary_;
     std::vector<char> clear_, same_;
+    mutable std::vector<int> cover_, base_;  // ServePull's scratch
 };
 
 }  // namespace
@@ -433,7 +484,10 @@ struct Solver::Impl {
     bool haveSolution_ = false;
 
     Impl(const BoardState& b, SolveOptions o)
-        : board(PutBack(b)), pb(board), options(std::move(o)) {}
+        : board(PutBack(b)), pb(board), options(std::move(o)) {
+        if (options.order.empty()) options.untilOrderServed = false;
+        if (options.untilOrderServed) options.optimal = false;
+    }
 
     static BoardState PutBack(BoardState b) {
         if (b.IsLifting()) b.Tap(b.LiftedFrom());  // a put-back, or home when the source is full
@@ -461,7 +515,8 @@ struct Solver::Impl {
             return;
         }
         search = std::make_unique<Search>(pb, denseOrder, startClear, false, Scaled(options.weight),
-                                          std::numeric_limits<int>::max(), options.maxNodes);
+                                          std::numeric_limits<int>::max(), options.maxNodes,
+                                          options.untilOrderServed);
     }
 
     void Finish(SolveStatus s, bool optimal) {
@@ -521,7 +576,9 @@ struct Solver::Impl {
             Finish(out.exhausted ? SolveStatus::Unsolvable : SolveStatus::OutOfBudget, false);
             return;
         }
-        const bool meetsBound = static_cast<int>(result.moves.size()) == result.lowerBound;
+        // The board's bound says nothing of a way that ends where the order is served.
+        const bool meetsBound =
+            !options.untilOrderServed && static_cast<int>(result.moves.size()) == result.lowerBound;
         if (meetsBound || !options.optimal) {
             Finish(SolveStatus::Solved, meetsBound);
             return;

@@ -41,6 +41,13 @@ struct SolveOptions {
     bool optimal = false;
     /// Customer order: type ids in the order their containers should be finished. Empty: none.
     std::vector<int> order;
+    /// With an order: the search ends at the first board where every entry of the order is
+    /// served (its container finished), not at a clear board, and Moves() lead there; guided
+    /// by the board's bound plus twice what finishing the wanted type takes. Cheaper than an
+    /// ordered solution of the whole board (with weight 2 on the 14-jar board: 95 % of deals
+    /// within 2000 expansions); the rest of the board is another search's. The fast mode
+    /// only (`optimal` is not read).
+    bool untilOrderServed = false;
     /// Weight of the lower bound in the fast search (1 is plain A*, larger dives faster).
     double weight = 3.0;
     /// Expansions in all; 0: no limit.

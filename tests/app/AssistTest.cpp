@@ -5,6 +5,7 @@
 
 #include "app/HeadlessSession.h"
 #include "board/InGameRootView.h"
+#include "customers/PeopleEffectPresenter.h"
 #include "platform/ui/TextLabel.h"
 #include "puzzle/InGamePresenter.h"
 #include "puzzle/assist/ClearScore.h"
@@ -27,6 +28,9 @@ class Assist : public testsupport::IngameLevel {
 protected:
     MoveHistory& History() { return *World().FindFirstObjectOfType<MoveHistory>(); }
     HintControl& Hint() { return *World().FindFirstObjectOfType<HintControl>(); }
+    PeopleEffectPresenter& Customers() {
+        return *World().FindFirstObjectOfType<PeopleEffectPresenter>();
+    }
     LevelPar& Par() { return *World().FindFirstObjectOfType<LevelPar>(); }
     std::vector<int> Ids(int n) { return Presenter().RulesBoard().Stack(n - 1); }
     eng::SceneNode& JarNode(int index) {
@@ -42,13 +46,6 @@ protected:
         Key(eng::Key::H);
         return session_->Driver().RunUntil([&] { return Hint().Shown().has_value(); }, frames);
     }
-};
-
-/// An order source as the customers code will give one: a fixed list.
-class FixedOrders : public eng::Component, public IOrderSource {
-public:
-    std::vector<int> orders;
-    std::vector<int> PendingOrders() const override { return orders; }
 };
 
 }  // namespace
@@ -191,20 +188,65 @@ TEST_F(Assist, TheHintOnTheRandomBoardComesInSlicesWithinHalfASecond) {
 }
 
 TEST_F(Assist, TheHintRespectsTheCustomerOnShow) {
-    // Finishing the 2s is one move; the customer wants 1s first, which takes the 2 aside.
-    const Deal deal = BoardOf({{1, 1, 1}, {2, 2, 2}, {1, 2}, {}});
-    Start(deal);
-    ASSERT_TRUE(AskHint());
-    EXPECT_EQ(Hint().Shown()->glow, 2);
-    EXPECT_EQ(Hint().Shown()->arrow, 1) << "without customers: finish the 2s";
+    // Finishing the 2s is one move; a customer who wants 1s first makes the 2 go aside.
+    const Deal oneMove = BoardOf({{1, 1, 1}, {2, 2, 2}, {1, 2}, {}});
+    struct Case {
+        const char* what;
+        std::vector<int> orders;  ///< the customers' order list of the scene
+        int glow, arrow;          ///< board indices; arrow -1: any empty jar
+    };
+    const Case cases[] = {
+        {"no orders: the shortest way, finish the 2s", {}, 2, 1},
+        {"the 2s wanted first", {2, 1}, 2, 1},
+        {"the 1s wanted first: the 2 must not finish before them", {1, 2}, 2, -1},
+        {"a wanted type not on the board binds nothing", {5}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        Start(oneMove);
+        SetSceneFields(Customers(), {{"_peopleOrderIds", c.orders}});
+        ASSERT_TRUE(AskHint()) << c.what;
+        EXPECT_EQ(Hint().Shown()->glow, c.glow) << c.what;
+        if (c.arrow >= 0)
+            EXPECT_EQ(Hint().Shown()->arrow, c.arrow) << c.what;
+        else
+            EXPECT_TRUE(Presenter().RulesBoard().IsEmpty(Hint().Shown()->arrow)) << c.what;
+    }
+}
 
-    Start(deal);
-    eng::SceneNode* queue = World().CreateNode("Customers");
-    queue->AddComponent<FixedOrders>()->orders = {1, 2};
-    ASSERT_TRUE(AskHint());
-    EXPECT_EQ(Hint().Shown()->glow, 2);
-    EXPECT_NE(Hint().Shown()->arrow, 1) << "the 2 must not finish before the 1s";
-    EXPECT_TRUE(Presenter().RulesBoard().IsEmpty(Hint().Shown()->arrow));
+TEST_F(Assist, FollowingTheHintsFinishesTheWantedTypeFirst) {
+    struct Case {
+        const char* what;
+        std::optional<Deal> deal;  ///< none: the random level
+        std::vector<int> orders;   ///< none: the scene's own
+    };
+    const Case cases[] = {
+        {"two types woven together, the second wanted",
+         BoardOf({{1, 2, 1, 2}, {2, 1, 2, 1}, {}}),
+         {2, 1}},
+        {"three types, the one at the bottom wanted",
+         BoardOf({{3, 1, 2, 1}, {2, 3, 1, 3}, {1, 2, 3, 2}, {}, {}}),
+         {3, 2, 1}},
+        {"the random level with the scene's own orders", std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        Start(c.deal);
+        if (!c.orders.empty()) SetSceneFields(Customers(), {{"_peopleOrderIds", c.orders}});
+        Hint().SetAskGate(nullptr);  // every hint free here: the level's budget has its own tests
+        const int wanted = Customers().PendingOrders().front();
+        // Play the hints until a jar is finished (each hint one lift and one drop).
+        int finished = -1;
+        for (int move = 0; move < 80 && finished < 0; ++move) {
+            ASSERT_TRUE(AskHint()) << c.what << ": no hint for move " << move;
+            const HintControl::Hint h = *Hint().Shown();
+            ASSERT_GE(h.glow, 0) << c.what;
+            Tap(h.glow + 1);
+            Tap(h.arrow + 1);
+            const BoardState board = Presenter().RulesBoard();
+            for (int j = 0; j < board.ContainerCount() && finished < 0; ++j)
+                if (board.IsClear(j)) finished = board.Stack(j).front();
+        }
+        EXPECT_EQ(finished, wanted) << c.what;
+    }
 }
 
 TEST_F(Assist, TheParIsTheProvenMinimumAndTheLabelShowsIt) {

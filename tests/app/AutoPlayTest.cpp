@@ -1,10 +1,13 @@
 // --autoplay through the real harness entry: the level plays itself to the clear popup with
-// the solver, tapping through the touch path, and the report carries the moves and the par.
+// the solver, tapping through the touch path, serving the scene's customers in turn, and the
+// report carries the moves and the par.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
@@ -21,6 +24,21 @@ nlohmann::json RunAndReadReport(std::vector<std::string> args, int& exitCode) {
     exitCode = RunHeadless(*cl);
     std::ifstream in(report);
     return in ? nlohmann::json::parse(in) : nlohmann::json{};
+}
+
+/// The customers' order list of the "Ingame" scene file.
+std::vector<int> SceneOrders() {
+    std::ifstream in(SP_SOURCE_DIR "/content/scenes/Ingame.json");
+    std::vector<int> orders;
+    std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& j) {
+        if (j.is_object() && j.value("type", "") == "PeopleEffectPresenter")
+            orders = j["fields"]["_peopleOrderIds"].get<std::vector<int>>();
+        if (j.is_structured())
+            for (const auto& child : j) visit(child);
+    };
+    visit(nlohmann::json::parse(in));
+    EXPECT_FALSE(orders.empty());
+    return orders;
 }
 
 }  // namespace
@@ -47,9 +65,14 @@ TEST(AutoPlay, TheRandomIngameLevelPlaysItselfToTheClearPopup) {
         EXPECT_EQ(lifts, drops) << "seed " << seed;
         EXPECT_EQ(r["moves"], drops) << "seed " << seed;
         ASSERT_TRUE(r["par"].is_number()) << "seed " << seed;
-        EXPECT_EQ(r["par"], r["moves"])
-            << "seed " << seed << ": undisturbed, it plays the par's own moves";
+        EXPECT_GE(r["moves"], r["par"]) << "seed " << seed;
         EXPECT_TRUE(r["parOptimal"].is_boolean());
+        // The customers are served in turn: the jars are finished in the order they want them.
+        std::vector<int> finished;
+        for (const auto& e : r["events"])
+            if (e["type"] == "cleared")
+                finished.push_back(r["containers"][e["container"].get<int>() - 1]["ids"][0]);
+        EXPECT_EQ(finished, SceneOrders()) << "seed " << seed;
     }
 }
 

@@ -190,6 +190,40 @@ TEST_F(CustomersPlay, TwoContainersFinishedWithinASecondShareAnOrderAndEachMoves
     EXPECT_EQ(Events("orderShown").back()["typeId"], 1);
 }
 
+TEST_F(CustomersPlay, ThePendingOrdersSkipTheOneServedWhileItsReactionRunsAndRunOut) {
+    struct Case {
+        const char* what;
+        std::optional<std::vector<int>> orders;  ///< none: the scene's own
+        std::vector<int> atStart, afterFinish;
+    };
+    const std::vector<int> scene = {3, 8, 1, 11, 6, 2, 9, 12, 4, 7, 10, 5};
+    const Case cases[] = {
+        {"the scene's list", std::nullopt, scene, {scene.begin() + 1, scene.end()}},
+        {"a list of one runs out", std::vector<int>{3}, {3}, {}},
+        {"no list", std::vector<int>{}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Start(BoardOf({{3, 3, 3}, {2, 2, 2, 3}}), true, c.orders);
+        EXPECT_EQ(Orders().PendingOrders(), c.atStart) << c.what;
+        Finish(2, 1);
+        // The index moves on only after the reaction; the order counts as served at once.
+        EXPECT_EQ(Orders().CurrentOrderIndex(), 0) << c.what;
+        EXPECT_EQ(Orders().PendingOrders(), c.afterFinish) << c.what << ", at the finish";
+        RunSeconds(6);
+        EXPECT_EQ(Orders().PendingOrders(), c.afterFinish) << c.what << ", once settled";
+        EXPECT_EQ(Orders().CurrentOrderIndex(), c.atStart.empty() ? 0 : 1) << c.what;
+    }
+}
+
+TEST_F(CustomersPlay, AReloadWhileAReactionRunsLeavesTheNewLevelsOrdersWhole) {
+    Start(BoardOf({{3, 3, 3}, {2, 2, 2, 3}}));
+    Finish(2, 1);
+    session_->Load("Ingame");
+    session_->Step();
+    RunSeconds(6);
+    EXPECT_EQ(Orders().PendingOrders().size(), 12u) << "nothing of the old level's reaction";
+}
+
 TEST_F(CustomersPlay, AContainerOfTwoTypesIsNeverASuccess) {
     // Judged as handed over, whatever made them "finished": only one type, the wanted one, wins.
     Start(BoardOf({{3, 3, 3, 3}, {3, 3, 3, 2}, {2, 3, 3, 3}, {3, 2, 2, 2}, {8, 8, 8, 8}}));

@@ -3,19 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/HeadlessSession.h"
+#include "app/PlayScript.h"
+#include "app/SolveCommand.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKGameManager.h"
 #include "promo_tools/ZKCreativeManager.h"
 #include "puzzle/InGamePresenter.h"
 #include "puzzle/rules/BoardState.h"
+#include "puzzle/solver/Solver.h"
 
 using Brisk::SortPuzzle::BoardState;
 using Brisk::SortPuzzle::InGamePresenter;
+using Brisk::SortPuzzle::Solve;
+using Brisk::SortPuzzle::SolveOptions;
+using Brisk::SortPuzzle::SolveResult;
+using Brisk::SortPuzzle::SolveStatus;
 using Brisk::SortPuzzle::TapAction;
 
 namespace {
@@ -107,12 +115,51 @@ TEST_F(PromoScene, SThenOPlaysTheWholeLevelToTheClearPopup) {
     Key(eng::Key::S);
     session_->Run(20);
     Key(eng::Key::O);
-    ASSERT_TRUE(session_->Driver().RunUntil([&] { return Count("popup") > 0; }, 60 * 60))
-        << "no clear popup within a minute";
+    ASSERT_TRUE(session_->Driver().RunUntil([&] { return Count("popup") > 0; }, 120 * 60))
+        << "no clear popup within two minutes";
     EXPECT_TRUE(Presenter().RulesBoard().IsLevelClear());
     EXPECT_EQ(Count("cleared"), 12u) << "every jar of the deal closed";
     EXPECT_EQ(Count("home"), 0u) << "no tap hit a full jar";
     EXPECT_EQ(loads_, 1);
+    // Every customer is served in turn, each jar judged against its own order.
+    size_t judged = 0;
+    for (auto& e : session_->Recorder().Events()) {
+        if (e["type"] != "orderJudged") continue;
+        ++judged;
+        EXPECT_TRUE(e["success"].get<bool>()) << e.dump();
+    }
+    EXPECT_EQ(judged, 12u);
+}
+
+TEST_F(PromoScene, TheCommittedSolutionIsWhatTheSolverAnswersNow) {
+    // tools/promo_solution.json is what `sortpuzzle --solve ... --solve-taps-json` writes for
+    // the scene's deal; a change of the solver or the deal must come with a new file.
+    std::ifstream in(SP_SOURCE_DIR "/tools/promo_solution.json", std::ios::binary);
+    ASSERT_TRUE(in) << "tools/promo_solution.json is missing";
+    const std::string committed((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+    const nlohmann::json file = nlohmann::json::parse(committed);
+    std::string error;
+    const auto deal = ParseDeal(file["deal"].get<std::string>(), error);
+    ASSERT_TRUE(deal) << error;
+    const BoardState board(file["capacity"].get<int>(), *deal);
+    SolveOptions options;
+    options.order = file["order"].get<std::vector<int>>();
+    const SolveResult now = Solve(board, options);
+    ASSERT_EQ(now.status, SolveStatus::Solved);
+    EXPECT_EQ(committed, SolveTapsJson(board, options.order, now))
+        << "write it again: python3 tools/make_promo_scene.py --print-solve-command";
+
+    // The scene plays that deal with those taps (the generator ran after the file changed).
+    Start(3);
+    EXPECT_EQ(Presenter().RulesBoard(), board);
+    const nlohmann::json scene = PromoFile();
+    const nlohmann::json* pilot = FindComponent(scene["nodes"], "AutoInputPilot");
+    ASSERT_NE(pilot, nullptr);
+    std::vector<int> taps;
+    for (const auto& c : (*pilot)["fields"]["_commandList"])
+        if (c["Type"] == 0) taps.push_back(static_cast<int>(c["floatParam"].get<double>()));
+    EXPECT_EQ(taps, file["taps"].get<std::vector<int>>());
 }
 
 TEST_F(PromoScene, TheDealIsTheScenesOwnWhateverTheSeedTheStageOrAReload) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/PlayScript.h"
@@ -68,6 +70,8 @@ TEST(SolveCommand, BadOptionsAreOneLineEach) {
         {{"--optimal"}, "go with --solve"},
         {{"--headless", "--scene", "Ingame", "--capacity", "3"}, "go with --solve"},
         {{"--solve", "--deal", "1", "--headless"}, "leave out --headless"},
+        {{"--headless", "--scene", "Ingame", "--solve-taps-json", "x.json"}, "go with --solve"},
+        {{"--solve", "--deal", "1", "--solve-taps-json"}, "--solve-taps-json"},
     };
     for (const Case& c : cases) {
         const std::string error = ParseError(c.args);
@@ -121,4 +125,44 @@ TEST(SolveCommand, ABrokenDealOrSceneIsAnErrorWithoutJson) {
     SolveAnswer noScene = AnswerSolve(Parse({"--solve", "--deal", "1", "--scene", "NoSuchScene"}));
     EXPECT_EQ(noScene.exitCode, 1);
     EXPECT_TRUE(noScene.json.empty());
+}
+
+TEST(SolveCommand, TheTapsFileHoldsTheDealTheOrderAndTheTapsThatPlayIt) {
+    const std::string file = std::string(SP_BINARY_DIR) + "/solve-taps-test.json";
+    std::remove(file.c_str());
+    const char* deal = "1,2;2,1;";
+    SolveAnswer answer = AnswerSolve(Parse({"--solve", "--deal", deal, "--capacity", "2", "--order",
+                                            "2,1", "--solve-taps-json", file}));
+    ASSERT_EQ(answer.exitCode, 0) << answer.error;
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << "no file written";
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["deal"], deal);
+    EXPECT_EQ(j["capacity"], 2);
+    EXPECT_EQ(j["order"], (std::vector<int>{2, 1}));
+    EXPECT_EQ(j["moves"], nlohmann::json::parse(answer.json)["moves"]);
+    EXPECT_FALSE(j.contains("ms")) << "nothing that changes from run to run";
+    // The taps play the deal to a clear board, the 2s finished first as ordered.
+    std::string error;
+    BoardState board(2, *ParseDeal(deal, error));
+    std::vector<int> finished;
+    for (int tap : j["taps"].get<std::vector<int>>()) {
+        const auto out = board.Tap(tap - 1);
+        EXPECT_TRUE(out.action == TapAction::Lift || out.action == TapAction::Drop);
+        if (out.madeClear) finished.push_back(board.Stack(out.container).front());
+    }
+    EXPECT_TRUE(board.IsLevelClear());
+    EXPECT_EQ(finished, (std::vector<int>{2, 1}));
+
+    // No solution, or nowhere to write: an error, and no file.
+    std::remove(file.c_str());
+    answer = AnswerSolve(
+        Parse({"--solve", "--deal", "1,2;2,1", "--capacity", "2", "--solve-taps-json", file}));
+    EXPECT_EQ(answer.exitCode, 1);
+    EXPECT_NE(answer.error.find("not written"), std::string::npos) << answer.error;
+    EXPECT_FALSE(std::ifstream(file));
+    answer = AnswerSolve(Parse({"--solve", "--deal", deal, "--capacity", "2", "--solve-taps-json",
+                                std::string(SP_BINARY_DIR) + "/no/such/folder/taps.json"}));
+    EXPECT_EQ(answer.exitCode, 1);
+    EXPECT_NE(answer.error.find("cannot write"), std::string::npos) << answer.error;
 }

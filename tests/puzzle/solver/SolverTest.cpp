@@ -13,33 +13,15 @@
 #include "puzzle/solver/RandomDeal.h"
 #include "puzzle/solver/SolutionTaps.h"
 #include "puzzle/solver/Solver.h"
+#include "tests/puzzle/solver/SolutionReplay.h"
 
 using namespace Brisk::SortPuzzle;
 
 namespace {
 
 using Stacks = std::vector<std::vector<int>>;
-
-/// Plays a solution on the rules core, tap by tap, and says what happened.
-struct Replay {
-    bool everyTapMoved = true;  ///< every tap lifted, dropped or put back: none was refused
-    bool cleared = false;
-    int drops = 0;              ///< drops onto another container
-    std::vector<int> finished;  ///< type ids of the containers made clear, in order
-};
-
-Replay Play(BoardState board, const std::vector<Move>& moves) {
-    Replay r;
-    for (int tap : SolutionTaps(board, moves)) {
-        const TapOutcome out = board.Tap(tap);
-        if (out.action == TapAction::Nothing || out.action == TapAction::SendHome)
-            r.everyTapMoved = false;
-        if (out.action == TapAction::Drop) ++r.drops;
-        if (out.madeClear) r.finished.push_back(board.Stack(out.container).front());
-    }
-    r.cleared = !board.IsLifting() && board.IsLevelClear();
-    return r;
-}
+using testsupport::Play;
+using testsupport::Replay;
 
 struct BoardCase {
     const char* what;
