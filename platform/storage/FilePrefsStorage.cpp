@@ -88,7 +88,8 @@ PrefsStorage::Contents FilePrefsStorage::Read(std::uintmax_t maxBytes) const {
         return out;
     }
     if (size > maxBytes) {
-        out.problem = "is too large";
+        out.problem = "is " + std::to_string(size) + " bytes, more than the " +
+                      std::to_string(maxBytes) + "-byte limit for saved prefs";
         return out;
     }
     std::ifstream in(path_, std::ios::binary);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <system_error>
@@ -10,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/World.h"
+#include "platform/storage/FileSizeLimits.h"
 
 namespace eng {
 
@@ -71,14 +71,6 @@ bool FolderFits(const std::string& path, AssetKind kind) {
     if (kind == AssetKind::Scene) return InScenesFolder(path);
     if (kind == AssetKind::NodeTemplate) return !InScenesFolder(path);
     return true;
-}
-
-std::optional<std::string> ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return s;
 }
 
 /// 1-based line of a byte offset.
@@ -293,8 +285,11 @@ std::shared_ptr<Asset> ResourceStore::Load(const std::string& path, AssetKind ki
         src.path = path;
         src.kind = kind;
         src.displayName = rootName + path + ext;
-        auto bytes = ReadFile(file);
-        if (!bytes) return fail(src.displayName + ": could not be read", true);
+        std::string readError;
+        auto bytes = ReadFileWithinLimit(file, FileSizeLimits::ForAsset(kind),
+                                         std::string(AssetKindName(kind)) + " files",
+                                         src.displayName, readError);
+        if (!bytes) return fail(readError, true);
         src.bytes = std::move(*bytes);
 
         std::string error;
