@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what the build needs, checks that the C++ sources are formatted and that the
-# generated content under content/ is what tools/ writes, builds every target under the sanitizer preset (Debug with
-# AddressSanitizer + UndefinedBehaviorSanitizer, warnings as errors) and runs every test; then
-# builds the web version and plays it in a browser (scripts/run-browser-test.sh).
+# generated content under content/ is what tools/ writes, builds every target under the
+# sanitizer preset (Debug with AddressSanitizer + UndefinedBehaviorSanitizer, warnings as
+# errors) and runs every test, runs each fuzzer for a short while (scripts/run-fuzzers.sh);
+# then builds the web version and plays it in a browser (scripts/run-browser-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,8 @@ jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+# Every fuzzer for a short while, on its committed seeds (scripts/fuzz-long.sh runs them longer).
+bash scripts/run-fuzzers.sh 30
 # The optimised build (the game, its benchmarks) must compile too: g++ warns differently at -O3.
 cmake --preset release
 cmake --build --preset release -j "$jobs"
