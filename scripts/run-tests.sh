@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what the build needs, checks that the C++ sources are formatted and that the
-# generated content under content/ is what tools/ writes, builds every target under the
-# sanitizer preset (Debug with AddressSanitizer + UndefinedBehaviorSanitizer, warnings as
-# errors) and runs every test, runs each fuzzer for a short while (scripts/run-fuzzers.sh);
-# then builds the web version and plays it in a browser (scripts/run-browser-test.sh).
+# generated content under content/ is what tools/ writes, builds every target under the sanitizer preset (Debug with
+# AddressSanitizer + UndefinedBehaviorSanitizer, warnings as errors) and runs every test; then
+# builds the web version and plays it in a browser (scripts/run-browser-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
