@@ -221,6 +221,13 @@ std::optional<nlohmann::json> ResourceStore::ParseJson(const Source& src, std::s
         error = src.displayName + ":" + std::to_string(LineOf(src.bytes, at)) +
                 ": broken JSON: " + what;
         return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        // The parser's other refusals (a number too large for any number type: "1e400") carry
+        // no position.
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        error = src.displayName + ": broken JSON: " + what;
+        return std::nullopt;
     }
 }
 

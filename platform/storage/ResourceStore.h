@@ -171,7 +171,8 @@ public:
     void ClearCache();
 
     /// Parses a JSON file for a decoder; on failure returns nullopt and sets `error` to
-    /// "<file>:<line>: broken JSON: <reason>".
+    /// "<file>:<line>: broken JSON: <reason>" (without the line for a number too large for
+    /// any number type, which the parser reports without a position).
     static std::optional<nlohmann::json> ParseJson(const Source& src, std::string& error);
 
     /// Whether `path` is a well-formed resource path (see the top of this file).
