@@ -1,8 +1,8 @@
-// Fuzzes the stage ramp file parser (levelflow): any text gives a ramp or a clear error,
-// never a crash. Built only when the parser exists (fuzz/CMakeLists.txt finds the header that
-// declares ParseRamp and passes it as SP_RAMP_HEADER).
+// Fuzzes the stage ramp file parser (levelflow's ParseRamp): any text gives a ramp that keeps
+// the ramp's promises or one error naming the file, never a crash. Built only where the
+// parser exists: fuzz/CMakeLists.txt finds the header of levelflow/ that declares ParseRamp
+// and passes it as SP_RAMP_HEADER.
 
-#include <exception>
 #include <string>
 
 #include "fuzz/FuzzInput.h"
@@ -10,27 +10,27 @@
 
 namespace {
 
-// The parser reports errors either through an out-parameter or by throwing; either is a
-// clear error, anything that escapes as another kind of exception is not.
-template <class Text>
-void ParseOnce(const Text& text) {
-    if constexpr (requires(std::string e) { ParseRamp(text, e); }) {
-        std::string error;
-        auto ramp = ParseRamp(text, error);
-        if (!ramp && error.empty()) fuzz::Broken("a refused ramp came without a reason");
-    } else {
-        try {
-            auto ramp = ParseRamp(text);
-            (void)ramp;
-        } catch (const std::runtime_error& e) {
-            if (std::string(e.what()).empty()) fuzz::Broken("a ramp error without a message");
-        }
+void Check(const RampParseResult& r) {
+    if (!r.ramp) {
+        if (r.error.rfind("fuzz.json: ", 0) != 0) fuzz::Broken("an error not naming the file");
+        return;
     }
+    const auto& stages = r.ramp->stages;
+    if (stages.empty() || stages.front().from != 1) fuzz::Broken("a ramp not starting at 1");
+    for (size_t i = 0; i < stages.size(); ++i) {
+        if (i > 0 && stages[i].from <= stages[i - 1].from) fuzz::Broken("stages not sorted");
+        if (stages[i].types < 2 || stages[i].spares < 0 || stages[i].orders < 0)
+            fuzz::Broken("a stage that cannot be dealt");
+    }
+    (void)r.ramp->ForStage(0);
+    (void)r.ramp->ForStage(1 << 30);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ParseOnce(fuzz::AsText(data, size));
+    const std::string text = fuzz::AsText(data, size);
+    Check(ParseRamp(text, RampLimits{}, "fuzz.json"));
+    Check(ParseRamp(text, RampLimits{12, 14}, "fuzz.json"));  // the shipped scene's looks, jars
     return 0;
 }

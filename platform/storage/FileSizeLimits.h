@@ -19,7 +19,7 @@ struct FileSizeLimits {
     // Shipped content (content/), by asset kind.
     static constexpr std::uintmax_t kScene = 8 * kMiB;     ///< content/scenes/*.json
     static constexpr std::uintmax_t kTemplate = 1 * kMiB;  ///< node templates
-    static constexpr std::uintmax_t kJson = 1 * kMiB;      ///< other JSON (params, settings)
+    static constexpr std::uintmax_t kJson = 1 * kMiB;      ///< other JSON (params, settings, ramp)
     static constexpr std::uintmax_t kText = 1 * kMiB;      ///< text, tables, shader source
     static constexpr std::uintmax_t kSound = 64 * kMiB;    ///< WAV files (music included)
     static constexpr std::uintmax_t kImage = 16 * kMiB;    ///< PNG files
@@ -30,7 +30,6 @@ struct FileSizeLimits {
     static constexpr std::uintmax_t kSettings = 1 * kMiB;     ///< SP_SETTINGS_FILE
     static constexpr std::uintmax_t kInputScript = 8 * kMiB;  ///< the harness's --input file
     static constexpr std::uintmax_t kDeal = 64 * kKiB;        ///< the harness's --deal value
-    static constexpr std::uintmax_t kRamp = 1 * kMiB;         ///< the stage ramp file
 
     /// The limit of a content file of `kind`.
     static std::uintmax_t ForAsset(AssetKind kind);
