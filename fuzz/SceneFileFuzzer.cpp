@@ -1,6 +1,8 @@
 // Fuzzes the scene and node-template loader: the input is written as a scene file and as a
 // template file of a small content folder, loaded and built. Either gives nodes or one
-// SceneLoadError naming the file, never a crash or another exception.
+// SceneLoadError naming the file, never a crash or another exception. A scene that builds is
+// then loaded into a running world for a few frames: whatever values a file can set, the
+// engine's components wake, run and go without a fault.
 
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "platform/EngineTypes.h"
+#include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/core/Log.h"
 #include "platform/serialize/ComponentRegistry.h"
 #include "platform/serialize/SceneFiles.h"
@@ -112,12 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResourceStore store(folder.content);
     InstallTemplateDecoder(store);
     std::string why;
+    bool builds = false;
     if (auto scene = std::dynamic_pointer_cast<JsonAsset>(
             store.Load("scenes/Fuzz", AssetKind::Scene, &why))) {
         try {
             auto roots =
                 BuildSceneDocument(world, scene->Document(), "content/scenes/Fuzz.json", store);
-            (void)roots;
+            builds = true;
         } catch (const SceneLoadError& e) {
             ExpectLoadError(e, "content/scenes/Fuzz.json");
         }
@@ -131,6 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const SceneLoadError& e) {
             ExpectLoadError(e, "Fuzz.json");
         }
+    }
+    if (builds) {
+        World running;
+        InstallSceneFiles(running, store);
+        headless::HeadlessDriver driver(running);
+        running.LoadSceneNow("Fuzz");
+        driver.Run(3);
     }
     return 0;
 }
