@@ -17,7 +17,8 @@ public:
         if (!bytes_) return out;
         if (bytes_->size() > maxBytes) {
             out.state = Contents::State::Unreadable;
-            out.problem = "is too large";
+            out.problem = "is " + std::to_string(bytes_->size()) + " bytes, more than the " +
+                          std::to_string(maxBytes) + "-byte limit for saved prefs";
             return out;
         }
         out.state = Contents::State::Read;
