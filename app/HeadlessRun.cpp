@@ -7,6 +7,7 @@
 #include "app/AutoPlayer.h"
 #include "app/HeadlessSession.h"
 #include "framework/ZKPopupManager.h"
+#include "platform/storage/FileSizeLimits.h"
 
 namespace {
 
@@ -15,12 +16,12 @@ constexpr int kAutoplayTailFrames = 10 * 60;      // --autoplay: at most, after 
 constexpr int kAfterPopupFrames = 30;             // --autoplay: after the clear popup shows
 constexpr int kMaxAutoplayFrames = 60 * 60 * 60;  // --autoplay gives up after an hour of play
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SessionError("cannot read " + path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::string ReadInputScript(const std::string& path) {
+    std::string error;
+    auto text = eng::ReadFileWithinLimit(path, eng::FileSizeLimits::kInputScript, "input scripts",
+                                         path, error);
+    if (!text) throw SessionError(error);
+    return std::move(*text);
 }
 
 bool ClearPopupShows() {
@@ -61,7 +62,7 @@ RunInputs ReadRunInputs(const CommandLine& cl) {
     std::string error;
     if (cl.deal && !(in.deal = ParseDeal(*cl.deal, error))) throw SessionError(error);
     if (!cl.inputFile.empty()) {
-        auto parsed = ParsePlayScript(ReadFile(cl.inputFile), error);
+        auto parsed = ParsePlayScript(ReadInputScript(cl.inputFile), error);
         if (!parsed) throw SessionError(cl.inputFile + ": " + error);
         in.script = std::move(*parsed);
     }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/storage/FileSizeLimits.h"
+
 std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text,
                                                         std::string& error) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
@@ -80,6 +82,9 @@ std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text,
 
 std::optional<std::vector<std::vector<int>>> ParseDeal(const std::string& text,
                                                        std::string& error) {
+    error = eng::FileSizeLimits::Check("--deal", text.size(), eng::FileSizeLimits::kDeal,
+                                       "the --deal value");
+    if (!error.empty()) return std::nullopt;
     std::vector<std::vector<int>> deal;
     size_t start = 0;
     while (true) {

@@ -36,5 +36,6 @@ std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text,
                                                         std::string& error);
 
 /// Parses a --deal value: containers separated by ";", type ids by ","; an empty field is an
-/// empty container. On error returns nullopt and sets `error`.
+/// empty container. On error (a value longer than FileSizeLimits::kDeal included) returns
+/// nullopt and sets `error`.
 std::optional<std::vector<std::vector<int>>> ParseDeal(const std::string& text, std::string& error);

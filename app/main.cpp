@@ -3,6 +3,8 @@
 // app/CommandLine.h for the arguments).
 // Any failure is one line on stderr and a non-zero exit.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "app/WindowRun.h"
 #include "platform/storage/FilePrefsStorage.h"
 #include "platform/storage/PrefsStore.h"
+#include "platform/storage/SessionPrefsStorage.h"
 #ifdef SP_HAVE_WEB
 #include "platform/backends/web/BrowserPrefsStorage.h"
 #endif
@@ -37,7 +40,16 @@ int main(int argc, char** argv) {
     // In a browser: IndexedDB, read back by the page before main started.
     eng::PrefsStore::UseDefault(eng::web::BrowserPrefsStorage::ForApp(kAppName));
 #else
-    eng::PrefsStore::UseDefault(eng::FilePrefsStorage::ForApp(kAppName));
+    // The harness's runs (headless, screenshots) play from the seed, deal and input alone, so
+    // the same ones give the same report: they start from nothing saved and keep what they
+    // save for the run only, unless SP_PREFS_FILE names a file. The game in a window keeps
+    // the player's folder.
+    const bool harnessRun = cl->headless || !cl->screenshot.empty();
+    const char* prefsFile = std::getenv("SP_PREFS_FILE");
+    if (harnessRun && !(prefsFile && *prefsFile))
+        eng::PrefsStore::UseDefault(std::make_unique<eng::SessionPrefsStorage>());
+    else
+        eng::PrefsStore::UseDefault(eng::FilePrefsStorage::ForApp(kAppName));
 #endif
     if (cl->solve) return RunSolve(*cl);
     return cl->headless ? RunHeadless(*cl) : RunWindow(*cl);

@@ -19,6 +19,8 @@ jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+# Every fuzzer for a short while, on its committed seeds (scripts/fuzz-long.sh runs them longer).
+bash scripts/run-fuzzers.sh 30
 # The optimised build (the game, its benchmarks) must compile too: g++ warns differently at -O3.
 cmake --preset release
 cmake --build --preset release -j "$jobs"

@@ -16,7 +16,9 @@ packages=(build-essential cmake ninja-build pkg-config
           # the window backend: GLFW, OpenGL ES 3 / EGL, Mesa's software GL, a virtual display
           # for tests and screenshots, stb (PNG, fonts), the DejaVu font
           libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth libstb-dev
-          fonts-dejavu-core)
+          fonts-dejavu-core
+          # the fuzzers (preset fuzz, scripts/run-fuzzers.sh): clang 14 and its libFuzzer
+          clang-14 libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,14 +1,13 @@
 #include "platform/settings/DeploymentSettings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/storage/FileSizeLimits.h"
 #include "platform/storage/ResourceStore.h"
 
 namespace eng {
@@ -39,14 +38,14 @@ const nlohmann::json& SettingsFile(SettingsState& s) {
     const char* named = std::getenv("SP_SETTINGS_FILE");
     nlohmann::json doc;
     if (named && *named) {
-        std::ifstream in(named, std::ios::binary);
-        if (!in) {
-            s.fileProblem = "the settings file named by SP_SETTINGS_FILE cannot be read";
+        std::string problem;
+        auto text = ReadFileWithinLimit(named, FileSizeLimits::kSettings, "settings files",
+                                        "the settings file named by SP_SETTINGS_FILE", problem);
+        if (!text) {
+            s.fileProblem = problem;
             return *s.file;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        doc = nlohmann::json::parse(text.str(), nullptr, false);
+        doc = nlohmann::json::parse(*text, nullptr, false);
         if (doc.is_discarded()) {
             s.fileProblem = "the settings file named by SP_SETTINGS_FILE is not JSON";
             return *s.file;

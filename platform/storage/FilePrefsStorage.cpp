@@ -1,6 +1,7 @@
 #include "platform/storage/FilePrefsStorage.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +57,28 @@ void SyncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
+constexpr std::string_view kTempInfix = ".tmp";
+constexpr size_t kTempRandomChars = 6;  // mkstemp's XXXXXX
+
+// Removes temp files of writes that never finished (the writer was killed or lost power
+// between creating its temp file and renaming it). A writer holds an exclusive lock on its
+// temp file for as long as it exists, and the system drops the lock when the writer dies:
+// a temp file whose lock we get belongs to nobody.
+void RemoveAbandonedTempFiles(const fs::path& target) {
+    const std::string prefix = target.filename().string() + std::string(kTempInfix);
+    std::error_code ec;
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kTempRandomChars || name.rfind(prefix, 0) != 0) continue;
+        int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 fs::path FilePrefsStorage::DefaultPath(std::string_view appName) {
@@ -88,7 +111,8 @@ PrefsStorage::Contents FilePrefsStorage::Read(std::uintmax_t maxBytes) const {
         return out;
     }
     if (size > maxBytes) {
-        out.problem = "is too large";
+        out.problem = "is " + std::to_string(size) + " bytes, more than the " +
+                      std::to_string(maxBytes) + "-byte limit for saved prefs";
         return out;
     }
     std::ifstream in(path_, std::ios::binary);
@@ -114,12 +138,18 @@ bool FilePrefsStorage::Write(const std::string& data, std::string& error) {
         return false;
     }
     // Same directory as the target, so the rename never crosses file systems.
-    std::string tmp = path_.string() + ".tmpXXXXXX";
+    if (!sweptTempFiles_) {
+        RemoveAbandonedTempFiles(path_);
+        sweptTempFiles_ = true;
+    }
+    std::string tmp = path_.string() + std::string(kTempInfix) + "XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         error = ErrnoText("cannot create temp file");
         return false;
     }
+    // Marks the temp file as being written until it is renamed or removed (see above).
+    (void)::flock(fd, LOCK_EX);
     bool ok = WriteAll(fd, data);
     if (!ok) error = ErrnoText("write failed");
     if (ok && ::fsync(fd) != 0) {

@@ -12,7 +12,8 @@ namespace eng {
 /// A write goes to a temp file in the same directory, is flushed and fsynced, then renamed
 /// over the old file (and the directory fsynced), so the file is always either the old or the
 /// new contents; a failed write leaves no temp file behind. The directory is created at the
-/// first write.
+/// first write. A temp file left by a write that was killed midway (no living writer holds its
+/// lock) is removed at the first write of the next storage on that file, so they never pile up.
 class FilePrefsStorage final : public PrefsStorage {
 public:
     explicit FilePrefsStorage(std::filesystem::path file) : path_(std::move(file)) {}
@@ -33,6 +34,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    bool sweptTempFiles_ = false;
 };
 
 }  // namespace eng

@@ -84,7 +84,9 @@ void PrefsStore::Load() {
     PrefsStorage::Contents saved = storage_->Read(kMaxFileBytes);
     if (saved.state == PrefsStorage::Contents::State::Missing) return;  // first run
     if (saved.state == PrefsStorage::Contents::State::Unreadable) return unreadable(saved.problem);
-    if (saved.bytes.size() > kMaxFileBytes) return unreadable("is too large");
+    if (saved.bytes.size() > kMaxFileBytes)
+        return unreadable("is " + std::to_string(saved.bytes.size()) + " bytes, more than the " +
+                          std::to_string(kMaxFileBytes) + "-byte limit for saved prefs");
     json doc = json::parse(saved.bytes, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) return unreadable("is not valid JSON");
     if (!doc.is_object()) return unreadable("does not hold an object");

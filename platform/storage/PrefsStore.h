@@ -13,6 +13,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/storage/FileSizeLimits.h"
 #include "platform/storage/PrefsStorage.h"
 
 namespace eng {
@@ -42,7 +43,7 @@ namespace eng {
 class PrefsStore {
 public:
     /// Files larger than this read as empty (a store of small values never gets near it).
-    static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+    static constexpr std::uintmax_t kMaxFileBytes = FileSizeLimits::kPrefs;
 
     /// Store backed by the file `file` (a FilePrefsStorage). An empty path gives a memory-only
     /// store whose writes report failure. The directory is created at the first write.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <system_error>
@@ -10,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/World.h"
+#include "platform/storage/FileSizeLimits.h"
 
 namespace eng {
 
@@ -71,14 +71,6 @@ bool FolderFits(const std::string& path, AssetKind kind) {
     if (kind == AssetKind::Scene) return InScenesFolder(path);
     if (kind == AssetKind::NodeTemplate) return !InScenesFolder(path);
     return true;
-}
-
-std::optional<std::string> ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return s;
 }
 
 /// 1-based line of a byte offset.
@@ -229,6 +221,13 @@ std::optional<nlohmann::json> ResourceStore::ParseJson(const Source& src, std::s
         error = src.displayName + ":" + std::to_string(LineOf(src.bytes, at)) +
                 ": broken JSON: " + what;
         return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        // The parser's other refusals (a number too large for any number type: "1e400") carry
+        // no position.
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        error = src.displayName + ": broken JSON: " + what;
+        return std::nullopt;
     }
 }
 
@@ -293,8 +292,11 @@ std::shared_ptr<Asset> ResourceStore::Load(const std::string& path, AssetKind ki
         src.path = path;
         src.kind = kind;
         src.displayName = rootName + path + ext;
-        auto bytes = ReadFile(file);
-        if (!bytes) return fail(src.displayName + ": could not be read", true);
+        std::string readError;
+        auto bytes = ReadFileWithinLimit(file, FileSizeLimits::ForAsset(kind),
+                                         std::string(AssetKindName(kind)) + " files",
+                                         src.displayName, readError);
+        if (!bytes) return fail(readError, true);
         src.bytes = std::move(*bytes);
 
         std::string error;

@@ -17,9 +17,10 @@
 //   Shader        <path>.glsl                       TextAsset (source text)
 //
 // A missing asset, an asset of another kind (a Sound asked for where only a .json exists)
-// and a file that fails to decode all load as none (nullptr). Paths are checked before any
-// file is touched: empty paths, a leading "/", backslashes, ":", NUL, empty segments ("a//b",
-// a trailing "/") and "." or ".." segments are refused with one log warning; a file that a
+// and a file that fails to decode all load as none (nullptr), as does a file larger than its
+// kind's limit (platform/storage/FileSizeLimits.h), refused before it is read. Paths are checked
+// before any file is touched: empty paths, a leading "/", backslashes, ":", NUL, empty segments
+// ("a//b", a trailing "/") and "." or ".." segments are refused with one log warning; a file that a
 // link resolves to outside the root is refused as well. Loaded assets are cached per path and
 // kind until ClearCache or SetRoot.
 //
@@ -170,7 +171,8 @@ public:
     void ClearCache();
 
     /// Parses a JSON file for a decoder; on failure returns nullopt and sets `error` to
-    /// "<file>:<line>: broken JSON: <reason>".
+    /// "<file>:<line>: broken JSON: <reason>" (without the line for a number too large for
+    /// any number type, which the parser reports without a position).
     static std::optional<nlohmann::json> ParseJson(const Source& src, std::string& error);
 
     /// Whether `path` is a well-formed resource path (see the top of this file).

@@ -271,4 +271,30 @@ test('the web build in a browser', { timeout: 300000 }, async (t) => {
     assert.deepEqual(problems, [], 'no errors on the page');
   });
 
+  // The same seed gives the same board, par and counts in the browser as in the native game
+  // (the random draws, the deal and the solver's expansion-budgeted par are the platform's
+  // own work on both). Needs the native game of the dev build (scripts/run-tests.sh builds it
+  // first; SP_NATIVE_GAME names another).
+  await t.test('a seed deals the same board and par as the native game', async (st) => {
+    const game = process.env.SP_NATIVE_GAME || path.resolve('build/dev/app/sortpuzzle');
+    if (!fs.existsSync(game)) {
+      st.skip(`no native game at ${game}`);
+      return;
+    }
+    const out = path.join(outDir, 'native-seed-3.json');
+    execFileSync(game, ['--headless', '--scene', 'Ingame', '--seed', '3', '--frames', '120', '--report', out],
+                 { env: { ...process.env, SP_CONTENT_DIR: path.resolve('content') }, stdio: 'ignore' });
+    const native = JSON.parse(fs.readFileSync(out, 'utf8'));
+    const fresh = await browser.newContext(phone);  // nothing saved by the subtests above
+    const p = await fresh.newPage();
+    await p.goto(url + '?seed=3');
+    await p.evaluate(() => window.sortpuzzle.ready);
+    const web = await waitForReport(p, 'the par', (x) => x.par !== null && x.frame >= 120);
+    await fresh.close();
+    const board = (r) => ({ seed: r.seed, scene: r.scene, stage: r.stage, coins: r.coins, moves: r.moves,
+                            par: r.par, parOptimal: r.parOptimal, ids: r.containers.map((c) => c.ids) });
+    assert.notEqual(native.par, null, 'the native game found its par within 120 frames');
+    assert.deepEqual(board(web), board(native));
+  });
+
 });

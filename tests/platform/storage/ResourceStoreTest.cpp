@@ -102,6 +102,16 @@ TEST_F(ResourceStoreTest, MissingAssetsAreQuietBrokenFilesWarnWithFileAndLine) {
     EXPECT_NE(why.find("content/data/broken.json:3: broken JSON"), std::string::npos) << why;
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+
+    // A number no number type holds is broken JSON too, not an exception out of the store.
+    for (const char* number : {"1e400", "-1E999", "888888800135E3234795479571568"}) {
+        Write("data/huge.json", std::string("{\"speed\": ") + number + "}");
+        store.ClearCache();
+        EXPECT_EQ(store.Load("data/huge", AssetKind::Json, &why), nullptr) << number;
+        EXPECT_NE(why.find("content/data/huge.json: broken JSON: number overflow"),
+                  std::string::npos)
+            << why;
+    }
 }
 
 TEST_F(ResourceStoreTest, RefusesPathsThatCouldLeaveTheContentFolder) {

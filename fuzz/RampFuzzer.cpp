@@ -1,0 +1,36 @@
+// Fuzzes the stage ramp file parser (levelflow's ParseRamp): any text gives a ramp that keeps
+// the ramp's promises or one error naming the file, never a crash. Built only where the
+// parser exists: fuzz/CMakeLists.txt finds the header of levelflow/ that declares ParseRamp
+// and passes it as SP_RAMP_HEADER.
+
+#include <string>
+
+#include "fuzz/FuzzInput.h"
+#include SP_RAMP_HEADER
+
+namespace {
+
+void Check(const RampParseResult& r) {
+    if (!r.ramp) {
+        if (r.error.rfind("fuzz.json: ", 0) != 0) fuzz::Broken("an error not naming the file");
+        return;
+    }
+    const auto& stages = r.ramp->stages;
+    if (stages.empty() || stages.front().from != 1) fuzz::Broken("a ramp not starting at 1");
+    for (size_t i = 0; i < stages.size(); ++i) {
+        if (i > 0 && stages[i].from <= stages[i - 1].from) fuzz::Broken("stages not sorted");
+        if (stages[i].types < 2 || stages[i].spares < 0 || stages[i].orders < 0)
+            fuzz::Broken("a stage that cannot be dealt");
+    }
+    (void)r.ramp->ForStage(0);
+    (void)r.ramp->ForStage(1 << 30);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text = fuzz::AsText(data, size);
+    Check(ParseRamp(text, RampLimits{}, "fuzz.json"));
+    Check(ParseRamp(text, RampLimits{12, 14}, "fuzz.json"));  // the shipped scene's looks, jars
+    return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A PrefsStorage that keeps the bytes for the life of the process only: for runs that must
+// start from nothing saved and leave nothing behind (the harness's headless and screenshot
+// runs), where writes still succeed as they would on a disk.
+
+#include <optional>
+#include <string>
+
+#include "platform/storage/PrefsStorage.h"
+
+namespace eng {
+
+class SessionPrefsStorage final : public PrefsStorage {
+public:
+    Contents Read(std::uintmax_t maxBytes) const override {
+        Contents out;
+        if (!bytes_) return out;
+        if (bytes_->size() > maxBytes) {
+            out.state = Contents::State::Unreadable;
+            out.problem = "is " + std::to_string(bytes_->size()) + " bytes, more than the " +
+                          std::to_string(maxBytes) + "-byte limit for saved prefs";
+            return out;
+        }
+        out.state = Contents::State::Read;
+        out.bytes = *bytes_;
+        return out;
+    }
+    bool Write(const std::string& bytes, std::string&) override {
+        bytes_ = bytes;
+        return true;
+    }
+    std::string Describe() const override { return "this run's memory"; }
+
+private:
+    std::optional<std::string> bytes_;
+};
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+// The harness's inputs that come from outside (the --deal value, the --input file) are
+// refused before parsing when larger than their limit, naming what, how large and the limit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/HeadlessRun.h"
+#include "app/PlayScript.h"
+#include "platform/storage/FileSizeLimits.h"
+#include "tests/support/ScratchDir.h"
+
+TEST(RunInputLimits, OversizedInputsAreRefusedBeforeParsing) {
+    std::string error;
+    const std::string longDeal(eng::FileSizeLimits::kDeal + 1, '1');
+    EXPECT_FALSE(ParseDeal(longDeal, error));
+    EXPECT_EQ(error, "--deal is 65537 bytes, more than the 65536-byte limit for the --deal value");
+
+    testsupport::ScratchDir dir;
+    CommandLine cl;
+    cl.inputFile = dir.Write("big.json", "[]").string();
+    std::filesystem::resize_file(cl.inputFile, eng::FileSizeLimits::kInputScript + 1);
+    try {
+        ReadRunInputs(cl);
+        ADD_FAILURE() << "an oversized input script was read";
+    } catch (const SessionError& e) {
+        EXPECT_NE(std::string(e.what()).find(cl.inputFile + " is 8388609 bytes, more than the "
+                                                            "8388608-byte limit for input scripts"),
+                  std::string::npos)
+            << e.what();
+    }
+}
