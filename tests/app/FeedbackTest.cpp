@@ -68,16 +68,6 @@ protected:
         FeedbackSettings::I()->SetPrefsStore(&prefs_);
         ZKGameManager::I()->SetPrefsStore(&prefs_);
     }
-    /// Clicks the active button of that name: pressed in the next frame, released in the one
-    /// after (when the click happens).
-    void Click(const std::string& name) {
-        ScriptEvent e;
-        e.kind = ScriptEvent::Kind::Button;
-        e.button = name;
-        e.frame = static_cast<int>(FrameCount() + 1);
-        session_->Inject(e);
-        session_->Run(2);
-    }
     eng::AudioChannel& Se() { return *ZKAudioManager::I()->SESource(); }
     eng::AudioChannel& Bgm() { return *ZKAudioManager::I()->BgmSource(); }
     std::string SeClip() { return Se().Clip() ? Se().Clip()->Name() : ""; }

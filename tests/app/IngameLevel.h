@@ -53,6 +53,21 @@ protected:
         session_->Driver().PressKey(k);
         session_->Step();
     }
+    /// Presses the active UI button of that name in the next frame and runs that frame (the
+    /// click lands when the press is released, in the frame after).
+    void PressButton(const std::string& name) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Button;
+        e.button = name;
+        e.frame = static_cast<int>(FrameCount() + 1);
+        session_->Inject(e);
+        session_->Step();
+    }
+    /// PressButton and the frame after it, when the click happens.
+    void Click(const std::string& name) {
+        PressButton(name);
+        session_->Step();
+    }
     /// The report's events of one type, in order.
     std::vector<nlohmann::json> Events(const std::string& type) {
         std::vector<nlohmann::json> out;

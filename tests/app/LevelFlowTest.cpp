@@ -109,14 +109,6 @@ protected:
         return popups && popups->GetClearPopup() &&
                popups->GetClearPopup()->Node().ActiveInHierarchy();
     }
-    void PressButton(const std::string& name) {
-        ScriptEvent e;
-        e.kind = ScriptEvent::Kind::Button;
-        e.button = name;
-        e.frame = static_cast<int>(FrameCount() + 1);
-        session_->Inject(e);
-        session_->Step();
-    }
     std::string Label(const std::string& node) {
         eng::SceneNode* n = World().ActiveScene().Find(node);
         eng::TextLabel* label = n ? n->GetComponent<eng::TextLabel>() : nullptr;
