@@ -5,6 +5,7 @@
 
 #include "platform/scene/World.h"
 #include "puzzle/InGamePresenter.h"
+#include "puzzle/TapGate.h"
 #include "puzzle/assist/MoveHistory.h"
 #include "puzzle/assist/OrderSource.h"
 #include "puzzle/solver/OrderFallbackSolver.h"
@@ -72,7 +73,8 @@ void HintControl::StartSearch() {
 }
 
 void HintControl::Update() {
-    if (GetWorld().GetInput().GetKeyDown(eng::Key::H)) Ask();
+    // Like a tap, a key asks nothing of a board that a panel, an ad or a pause covers.
+    if (!TapGate::TapsHeld() && GetWorld().GetInput().GetKeyDown(eng::Key::H)) Ask();
     lastSlice_ = 0;
     if (solver_) {
         const uint64_t before = solver_->Result().expanded;

@@ -3,6 +3,7 @@
 #include "platform/scene/World.h"
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/InGamePresenter.h"
+#include "puzzle/TapGate.h"
 #include "puzzle/assist/MoveHistory.h"
 
 namespace Brisk::SortPuzzle {
@@ -20,7 +21,8 @@ void TapContainer(InGamePresenter& presenter, int k) {
 }  // namespace
 
 void UndoControl::Update() {
-    if (GetWorld().GetInput().GetKeyDown(eng::Key::U)) TakeBack();
+    // Like a tap, a key changes nothing on a board that a panel, an ad or a pause covers.
+    if (!TapGate::TapsHeld() && GetWorld().GetInput().GetKeyDown(eng::Key::U)) TakeBack();
 }
 
 MoveHistory* UndoControl::History() {

@@ -21,6 +21,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiService.h"
 #include "puzzle/TapGate.h"
+#include "puzzle/assist/HintControl.h"
 #include "tests/app/IngameLevel.h"
 #include "tests/support/MemoryPrefsStorage.h"
 
@@ -234,6 +235,10 @@ TEST_F(Feedback, TheApplicationsPauseStopsTimeAndSoundWhereTheyAre) {
 
 TEST_F(Feedback, TheOpenPanelHoldsTheBoardsTapsTimeAndSound) {
     StartLevel();
+    Tap(1);  // a move to take back: jar 1's top candy into the empty jar 3
+    Tap(3);
+    session_->Run(60);
+    ASSERT_EQ(Presenter().RulesBoard().Stack(2).size(), 1u);
     Click("Settings");
     EXPECT_TRUE(Brisk::SortPuzzle::TapGate::I()->HeldBy(SettingsPanel::kHolder));
     EXPECT_TRUE(GamePause::I()->HeldBy(SettingsPanel::kHolder));
@@ -242,7 +247,13 @@ TEST_F(Feedback, TheOpenPanelHoldsTheBoardsTapsTimeAndSound) {
     // Jar 14 stands beside the panel's buttons: the touch reaches no button and no jar.
     Tap(14);
     session_->Run(60);
-    EXPECT_TRUE(Events("lift").empty()) << "the board under the panel takes no tap";
+    EXPECT_EQ(Events("lift").size(), 1u) << "the board under the panel takes no tap";
+    // Nor a key: U takes nothing back, H asks for no hint.
+    Key(eng::Key::U);
+    Key(eng::Key::H);
+    session_->Run(30);
+    EXPECT_EQ(Presenter().RulesBoard().Stack(2).size(), 1u);
+    EXPECT_FALSE(World().FindFirstObjectOfType<Brisk::SortPuzzle::HintControl>()->Shown());
     for (Switch s : FeedbackSettings::kAll) EXPECT_TRUE(FeedbackSettings::I()->IsOn(s));
     EXPECT_EQ(World().GetTime().time, gameTime);
 
@@ -257,7 +268,7 @@ TEST_F(Feedback, TheOpenPanelHoldsTheBoardsTapsTimeAndSound) {
     EXPECT_GT(World().GetTime().time, gameTime);
     EXPECT_TRUE(Bgm().IsPlaying());
     Tap(1);
-    EXPECT_EQ(Events("lift").size(), 1u);
+    EXPECT_EQ(Events("lift").size(), 2u);
 }
 
 TEST_F(Feedback, ResetProgressNeedsTheConfirmationAndKeepsTheSettings) {
