@@ -9,6 +9,8 @@
 //   sortpuzzle --solve --deal "1,2;2,1;;" [--order 3,1,2,...] [--optimal] [--budget-ms N]
 //              [--capacity N] [--scene NAME] [--content DIR]
 //                                  prints the solver's answer as one line of JSON
+//   sortpuzzle --soak TAPS [--seed N] [--content DIR]
+//                                  the soak bot plays TAPS inputs and prints its figures
 // --content overrides the SP_CONTENT_DIR setting for where content/ is. Without --headless
 // the scene defaults to "Ingame" and the size to 540x960. Without --seed every launch, the
 // headless one too, draws its random seed from the system; the report's "seed" and a log
@@ -45,6 +47,7 @@ struct CommandLine {
     std::optional<int> capacity;  ///< --capacity: overrides the scene's capacity
     bool autoplay = false;        ///< --autoplay: the harness plays the level with the solver
     int autoplayInterval = 20;    ///< --autoplay-interval: frames between two of its taps
+    std::optional<int> soak;      ///< --soak: the soak bot's number of inputs (SoakCommand.h)
 };
 
 /// Usage text.

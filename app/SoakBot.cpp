@@ -145,16 +145,15 @@ const std::vector<SoakBot::Action>& SoakBot::Actions() {
     // Weights are relative. Keys and buttons go through the same paths as a player's.
     static const std::vector<Action> actions = {
         {"tap a jar", 30, &SoakBot::LevelSetUp, &SoakBot::TapRandomJar},
-        {"tap beside the jars", 3, nullptr, &SoakBot::TapBesideJars},
-        {"play the solver's move", 45, &SoakBot::LevelSetUp, &SoakBot::PlaySolverMove},
-        {"start (S)", 40, &SoakBot::NotStarted, &SoakBot::PressStart},
-        {"undo (U)", 4, nullptr, &SoakBot::PressUndo},
-        {"hint (H)", 3, nullptr, &SoakBot::PressHint},
-        {"restart (R)", 1, nullptr, &SoakBot::PressRestart},
-        {"click Restart", 1, nullptr, &SoakBot::ClickRestart},
-        {"click Next", 200, &SoakBot::ClearPopupShows, &SoakBot::ClickNext},
-        {"pause the app", 1, nullptr, &SoakBot::PauseApp},
-        {"wait", 4, nullptr, &SoakBot::Wait},
+        {"tap beside the jars", 2, nullptr, &SoakBot::TapBesideJars},
+        {"play the solver's move", 90, &SoakBot::LevelSetUp, &SoakBot::PlaySolverMove},
+        {"start", 80, &SoakBot::NotStarted, &SoakBot::PressStart},
+        {"undo (U)", 6, nullptr, &SoakBot::PressUndo},
+        {"hint (H)", 4, nullptr, &SoakBot::PressHint},
+        {"restart", 1, nullptr, &SoakBot::Restart},
+        {"click Next", 400, &SoakBot::ClearPopupShows, &SoakBot::ClickNext},
+        {"pause the app", 2, nullptr, &SoakBot::PauseApp},
+        {"wait", 3, nullptr, &SoakBot::Wait},
     };
     return actions;
 }
@@ -264,11 +263,11 @@ void SoakBot::PressUndo() {
 void SoakBot::PressHint() {
     Key(eng::Key::H, "press H");
 }
-void SoakBot::PressRestart() {
-    Key(eng::Key::R, "press R");
-}
-void SoakBot::ClickRestart() {
-    Click("Restart");
+void SoakBot::Restart() {
+    if (random_.Range(0, 2) == 0)
+        Key(eng::Key::R, "press R");
+    else
+        Click("Restart");
 }
 void SoakBot::ClickNext() {
     ++figures_.cleared;
@@ -295,6 +294,7 @@ SoakBot::SoakBot(HeadlessSession& session, uint64_t seed) : session_(session) {
     figures_.seed = seed;
     loadListener_ = session_.World().AddSceneLoadedListener([this](eng::Scene&) {
         reloaded_ = true;
+        lastReloadFrame_ = session_.World().GetTime().frameCount;
         havePlan_ = false;
     });
 }
@@ -395,14 +395,12 @@ void SoakBot::SettleAfterReload() {
 SoakFigures SoakBot::Run(int taps) {
     errors_ = std::make_unique<eng::TaskErrorCapture>();
     errorsSeen_ = 0;
-    eng::World& world = session_.World();
     session_.Load("Ingame");
     reloaded_ = true;
     int reloadsSeen = -1;  // the first load is not a reload
     while (figures_.taps < taps) {
         if (reloaded_) {
             ++reloadsSeen;
-            lastReloadFrame_ = world.GetTime().frameCount;
             SettleAfterReload();
             continue;
         }
@@ -420,7 +418,7 @@ SoakFigures SoakBot::Run(int taps) {
             }
         }
         // Mostly quick taps, sometimes a pause that lets the animations end.
-        const int gap = random_.Range(0, 10) == 0 ? random_.Range(10, 60) : random_.Range(1, 4);
+        const int gap = random_.Range(0, 20) == 0 ? random_.Range(10, 40) : random_.Range(1, 4);
         for (int i = 0; i < gap && !reloaded_; ++i) StepChecked();
     }
     figures_.reloads = std::max(reloadsSeen, 0);

@@ -98,8 +98,7 @@ private:
     void PressStart();
     void PressUndo();
     void PressHint();
-    void PressRestart();
-    void ClickRestart();
+    void Restart();
     void ClickNext();
     void PauseApp();
     void Wait();

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/SoakCommand.h"
 #include "app/SolveCommand.h"
 #include "app/WindowRun.h"
 #include "platform/storage/FilePrefsStorage.h"
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
     eng::PrefsStore::UseDefault(eng::FilePrefsStorage::ForApp(kAppName));
 #endif
     if (cl->solve) return RunSolve(*cl);
+    if (cl->soak) return RunSoak(*cl);
     return cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
 }
