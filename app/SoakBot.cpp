@@ -111,9 +111,14 @@ std::string SoakBot::CheckBoard(eng::World& world) {
             const eng::Vec3 slot = jar->PiecePutPositions[k]->Position();
             if (glm::distance(at, slot) > kSlotTolerance) {
                 std::ostringstream s;
+                const eng::SceneNode* parent = view->Node().Parent();
+                const eng::Vec3 scale = jar->Node().LossyScale();
                 s << Where(*view) << " rests off " << where << ": at (" << at.x << ", " << at.y
                   << ", " << at.z << "), the slot at (" << slot.x << ", " << slot.y << ", "
-                  << slot.z << ")";
+                  << slot.z << "); its parent " << (parent ? "\"" + parent->Name() + "\"" : "none")
+                  << ", the jar at scale (" << scale.x << ", " << scale.y << ", " << scale.z << ")"
+                  << (jar->IsClosing() ? ", closing" : "")
+                  << (jar->Node().ActiveInHierarchy() ? "" : ", hidden");
                 return s.str();
             }
         }

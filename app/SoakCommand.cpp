@@ -21,14 +21,14 @@ int RunSoak(const CommandLine& cl) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         nlohmann::ordered_json line = {{"seed", f.seed},
-                               {"taps", f.taps},
-                               {"frames", f.frames},
-                               {"reloads", f.reloads},
-                               {"cleared", f.cleared},
-                               {"solverTaps", f.solverTaps},
-                               {"settleFramesMost", f.settleFramesMost},
-                               {"sequenceErrors", f.sequenceErrors},
-                               {"wallSeconds", static_cast<int>(seconds * 10) / 10.0}};
+                                       {"taps", f.taps},
+                                       {"frames", f.frames},
+                                       {"reloads", f.reloads},
+                                       {"cleared", f.cleared},
+                                       {"solverTaps", f.solverTaps},
+                                       {"settleFramesMost", f.settleFramesMost},
+                                       {"sequenceErrors", f.sequenceErrors},
+                                       {"wallSeconds", static_cast<int>(seconds * 10) / 10.0}};
         std::printf("%s\n", line.dump().c_str());
         return 0;
     } catch (const std::exception& e) {

@@ -65,7 +65,10 @@ eng::AsyncTask ClosingEffect(eng::Ref<PieceContainerView> jar,
     eng::SceneNode& node = jar->Node();
     if (auto model = jar->Model())
         for (const auto& piece : model->ContainPieces())
-            if (auto* view = piece->View().TryGet()) view->Node().SetParent(&node, true);
+            if (auto* view = dynamic_cast<PieceView*>(piece->View().TryGet())) {
+                view->CompleteOpeningTween();  // a local-space bounce must not run under the jar
+                view->Node().SetParent(&node, true);
+            }
     co_await eng::Tween::Scale(&node, {0, 0, 0}, 0.2f);
     jar->Node().SetActive(false);
 }
