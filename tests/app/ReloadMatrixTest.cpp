@@ -191,8 +191,7 @@ TEST_P(ReloadMatrix, EveryFewFramesTheNextLevelRunsClean) {
     eng::TaskErrorCapture errors;
     int settleMost = 0;
     for (int at = 0; at <= s.frames; at += kStep) {
-        SCOPED_TRACE(std::string(s.name) + ", reloaded " + std::to_string(at) +
-                     " frames in");
+        SCOPED_TRACE(std::string(s.name) + ", reloaded " + std::to_string(at) + " frames in");
         s.begin(*this);
         Run(at);
         Key(eng::Key::R);  // reloads at the start of the next frame
