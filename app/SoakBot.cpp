@@ -9,6 +9,8 @@
 #include "board/PieceContainerView.h"
 #include "board/PieceView.h"
 #include "framework/ZKPopupManager.h"
+#include "platform/ads/AdMediationService.h"
+#include "platform/ads/LocalAdMediationSdk.h"
 #include "platform/flow/AsyncTask.h"
 #include "platform/flow/FramePool.h"
 #include "platform/flow/TaskScheduler.h"
@@ -157,6 +159,7 @@ const std::vector<SoakBot::Action>& SoakBot::Actions() {
         {"hint (H)", 4, nullptr, &SoakBot::PressHint},
         {"restart", 1, nullptr, &SoakBot::Restart},
         {"click Next", 400, &SoakBot::ClearPopupShows, &SoakBot::ClickNext},
+        {"close the ad", 400, &SoakBot::AdCardShows, &SoakBot::CloseAd},
         {"pause the app", 2, nullptr, &SoakBot::PauseApp},
         {"wait", 3, nullptr, &SoakBot::Wait},
     };
@@ -177,6 +180,12 @@ bool SoakBot::ClearPopupShows() const {
     ZKPopupManager* popups = ZKPopupManager::I();
     ClearPopup* popup = popups ? popups->GetClearPopup().TryGet() : nullptr;
     return popup && popup->Node().ActiveInHierarchy();
+}
+
+bool SoakBot::AdCardShows() const {
+    auto* ads = session_.World().FindService<eng::AdMediationService>();
+    eng::LocalAdMediationSdk* local = ads ? ads->Local() : nullptr;
+    return local && local->Overlay().FullScreenVisible();
 }
 
 void SoakBot::TapJar(int index) {
@@ -277,6 +286,10 @@ void SoakBot::Restart() {
 void SoakBot::ClickNext() {
     ++figures_.cleared;
     Click("Next");
+}
+
+void SoakBot::CloseAd() {
+    Click(eng::LocalAdOverlay::kCloseButton);
 }
 
 void SoakBot::PauseApp() {

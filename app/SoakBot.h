@@ -1,7 +1,8 @@
 #pragma once
 // The soak bot: plays the level headless for a long time with a seeded mix of what players do
 // (taps on jars, wrong taps beside them, the solver's moves, undo, hint, restart, Next on the
-// clear popup, pausing the app, waiting) and checks the game after every frame:
+// clear popup, closing a full-screen ad, pausing the app, waiting) and checks the game after every
+// frame:
 //  - every piece is in exactly one jar or lifted, and each piece view agrees with the model
 //    (its jar, and its jar's slot once its move and opening have ended);
 //  - after each reload, once the level is idle again, no node, component, tween or task of the
@@ -100,12 +101,14 @@ private:
     void PressHint();
     void Restart();
     void ClickNext();
+    void CloseAd();
     void PauseApp();
     void Wait();
     // when they can run
     bool LevelSetUp() const;
     bool NotStarted() const;
     bool ClearPopupShows() const;
+    bool AdCardShows() const;  ///< the ad stand-in's full-screen card is up
 
     void TapJar(int index);
     void Key(eng::Key key, const char* what);
