@@ -293,10 +293,12 @@ void SoakBot::CloseAd() {
 }
 
 void SoakBot::PauseApp() {
+    // The app in the background: no input, the frames run on, then it comes back.
     const int frames = random_.Range(1, 30);
     Note("pause the app for " + std::to_string(frames) + " frames");
     session_.World().SetApplicationPaused(true);
-    resumeFrame_ = session_.World().GetTime().frameCount + frames;
+    for (int i = 0; i < frames && !reloaded_; ++i) StepChecked();
+    session_.World().SetApplicationPaused(false);
 }
 
 void SoakBot::Wait() {
@@ -325,7 +327,6 @@ void SoakBot::Note(const std::string& what) {
     recent_.push_back("tap " + std::to_string(figures_.taps + 1) + ", frame " +
                       std::to_string(session_.World().GetTime().frameCount + 1) + ": " + what);
     if (recent_.size() > kRecent) recent_.pop_front();
-    ++figures_.actions[what.substr(0, what.find_first_of("0123456789("))];
 }
 
 void SoakBot::Fail(const std::string& fault) {
@@ -339,10 +340,6 @@ void SoakBot::Fail(const std::string& fault) {
 
 void SoakBot::StepChecked() {
     eng::World& world = session_.World();
-    if (resumeFrame_ >= 0 && world.GetTime().frameCount + 1 >= resumeFrame_) {
-        world.SetApplicationPaused(false);
-        resumeFrame_ = -1;
-    }
     try {
         session_.Step();
     } catch (const std::exception& e) {
@@ -366,10 +363,6 @@ void SoakBot::SettleAfterReload() {
     // count must be what this level gives when it is loaded fresh.
     reloaded_ = false;
     eng::World& world = session_.World();
-    if (resumeFrame_ >= 0) {
-        world.SetApplicationPaused(false);
-        resumeFrame_ = -1;
-    }
     StepChecked();
     const EngineCounts fresh = EngineCounts::Of(world);
     const std::string level = world.ActiveSceneName() + " with " +
@@ -431,6 +424,7 @@ SoakFigures SoakBot::Run(int taps) {
         for (const Action& a : actions) {
             if (a.can && !(this->*a.can)()) continue;
             if ((pick -= a.weight) < 0) {
+                ++figures_.actions[a.name];
                 (this->*a.run)();
                 break;
             }

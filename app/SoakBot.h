@@ -63,7 +63,7 @@ struct SoakFigures {
     int solverTaps = 0;
     int settleFramesMost = 0;  ///< the longest wait, after a reload, for the counts to return
     int sequenceErrors = 0;    ///< sequences ended by a reload (their objects were destroyed)
-    std::map<std::string, int> actions;  ///< how often each action ran
+    std::map<std::string, int> actions;  ///< how often each action of the table ran, by name
 };
 
 class SoakBot {
@@ -124,7 +124,6 @@ private:
     std::deque<std::string> recent_;  ///< the last actions, for the failure message
     bool reloaded_ = false;
     int loadListener_ = 0;
-    int64_t resumeFrame_ = -1;                       ///< the paused app resumes before this frame
     std::map<std::string, EngineCounts> baselines_;  ///< per level (scene and node count)
     int persistentChanges_ = 0;
     std::unique_ptr<eng::TaskErrorCapture> errors_;  ///< task failures during Run

@@ -31,8 +31,8 @@ TEST(SoakBot, AShortRunPlaysCleanReloadsAndClearsLevels) {
     EXPECT_GT(f.reloads, 0);
     EXPECT_GT(f.cleared, 0) << "the solver's moves bring levels to the clear popup";
     EXPECT_GT(f.solverTaps, 0);
-    EXPECT_GT(f.actions["press U"], 0);
-    EXPECT_GT(f.actions["press H"], 0);
+    EXPECT_GT(f.actions["undo (U)"], 0);
+    EXPECT_GT(f.actions["hint (H)"], 0);
 }
 
 TEST_F(SoakChecks, TheBoardCheckNamesWhatDisagrees) {
