@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/HeadlessSession.h"
+#include "app/SoakBot.h"
 #include "board/InGameRootView.h"
 #include "framework/Parameter.h"
 #include "framework/ZKAudioManager.h"
@@ -154,6 +155,46 @@ TEST_F(IngamePlay, ClearIsPublishedAtTheTapAndTheJarClosesInThreePointSixSeconds
     EXPECT_FALSE(jar.ActiveSelf());
     // The cork closed back into the place the scene gave it.
     EXPECT_TRUE(Jar(1).Cork()->ActiveSelf());
+}
+
+TEST_F(IngamePlay, AJarFinishedWhileAnEarlierDropIsStillOnItsWayShrinksOnceItLanded) {
+    // The jars nearest to and farthest from jar 1, from the level's own layout.
+    Start(BoardOf({}));
+    int nearest = 2, farthest = 2;
+    auto distance = [&](int n) {
+        return glm::distance(Jar(1).Node().Position(), Jar(n).Node().Position());
+    };
+    for (int n = 2; n <= 14; ++n) {
+        if (distance(n) < distance(nearest)) nearest = n;
+        if (distance(n) > distance(farthest)) farthest = n;
+    }
+    Deal deal(14);
+    deal[0] = {1, 1};
+    deal[static_cast<size_t>(nearest - 1)] = {1};
+    deal[static_cast<size_t>(farthest - 1)] = {1};
+    Start(deal);
+    Tap(farthest);
+    GlobalInspector::I()->MovePieceSpeed = 1;  // a slow flight, longer than the closing
+    Tap(1);
+    GlobalInspector::I()->MovePieceSpeed = 2;
+    PieceView& slow = *Root().Pieces[static_cast<size_t>(2 + (farthest < nearest ? 0 : 1))];
+    ASSERT_TRUE(slow.IsMoving());
+    Tap(nearest);
+    Tap(1);  // the short way: lands first and finishes the jar
+    ASSERT_TRUE(session_->Driver().RunUntil([&] { return Jar(1).IsClosing(); }, 600));
+    ASSERT_TRUE(slow.IsMoving()) << "the jar closes while the first drop is still on its way";
+    bool shrinking = false;
+    for (int f = 0; f < 10 * 60; ++f) {
+        session_->Step();
+        ASSERT_EQ(SoakBot::CheckBoard(World()), "") << "frame " << f;
+        if (!shrinking && Jar(1).Node().LocalScale().x < 1) {
+            shrinking = true;
+            EXPECT_FALSE(slow.IsMoving()) << "the jar shrinks away only with every piece in it";
+        }
+    }
+    EXPECT_TRUE(shrinking);
+    EXPECT_FALSE(slow.IsMoving());
+    EXPECT_FALSE(Jar(1).Node().ActiveSelf()) << "it still closes";
 }
 
 TEST_F(IngamePlay, ADropCutShortByANewLiftStillLandsOnce) {
