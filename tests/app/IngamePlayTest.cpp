@@ -387,3 +387,29 @@ TEST_F(IngamePlay, TheStudioManagersServeTheLevelAndSurviveAReload) {
     EXPECT_EQ(session_->Recorder().Report()["sdk"]["attribution"].size(),
               2u);  // the copy does not connect
 }
+
+TEST_F(IngamePlay, AJarFinishedDuringTheOpeningLeavesWithItsCandies) {
+    // Finished during the cannon's shots: jar 1 has landed, jar 14 still waits under the
+    // cannon (the drop puts it in place). When the candies' waves come, the customers have
+    // taken the jar to their balloon and it has not shrunk away yet.
+    struct Case {
+        int jar, from;
+        double after;
+    };
+    for (Case c :
+         {Case{1, 2, 0.3}, Case{1, 2, 0.6}, Case{1, 2, 0.9}, Case{1, 2, 1.2}, Case{14, 13, 0.3}}) {
+        SCOPED_TRACE("jar " + std::to_string(c.jar) + " after " + std::to_string(c.after));
+        Deal deal(14);
+        deal[static_cast<size_t>(c.jar - 1)] = {3, 3, 3};
+        deal[static_cast<size_t>(c.from - 1)] = {3};
+        Start(deal);
+        Key(eng::Key::S);
+        RunSeconds(c.after);
+        Tap(c.from);
+        Tap(c.jar);
+        for (int f = 0; f < 8 * 60; ++f) {
+            session_->Step();
+            ASSERT_EQ(SoakBot::CheckBoard(World()), "") << "frame " << f << " after the finish";
+        }
+    }
+}
