@@ -7,6 +7,15 @@
 //    (its jar, and its jar's slot once its move and opening have ended);
 //  - after each reload, once the level is idle again, no node, component, tween or task of the
 //    level before is left: the live counts return to those of the same level freshly loaded.
+//    After a reload the bot waits, making no input, until every count equals that level's
+//    baseline (at most kMaxSettleFrames: the old level's sequences end when their next step
+//    touches what the reload destroyed). The baseline of a level (its scene and its count of
+//    nodes when loaded, so levels of other sizes each get their own) is taken the first time
+//    it is seen, after ten idle seconds, and only with nothing alive outside the scenes.
+//    Persistent objects built once for the rest of the run (the ad overlay) may change the
+//    baseline a few times; more often is a leak.
+//  - a sequence may fail only near a reload and only by touching a destroyed object; any other
+//    task failure is a fault.
 // The same seed plays the same run: a failure names its seed and tap number, and
 // `sortpuzzle --soak TAPS --seed SEED` plays it again up to there.
 //
