@@ -14,6 +14,7 @@ constexpr unsigned long long kMaxCapacity = 1000;
 constexpr unsigned long long kMaxTypeId = 2147483647ULL;
 constexpr unsigned long long kMaxAutoplayInterval = 600;  // ten seconds between taps
 constexpr unsigned long long kMaxStage = 1000000;         // the ramp's own limit
+constexpr unsigned long long kMaxSoakTaps = 100000000;    // a hundred million inputs
 
 bool ParseWhole(const std::string& v, unsigned long long max, unsigned long long& out) {
     if (v.empty() || v[0] == '-' || v[0] == '+') return false;
@@ -68,7 +69,8 @@ const char* CommandLineUsage() {
            "[--autoplay-interval N]]\n"
            "       sortpuzzle --solve --deal \"1,2;2,1;;\" [--order 3,1,2,...] [--optimal] "
            "[--budget-ms N] [--capacity N] [--scene NAME] [--solve-taps-json FILE]\n"
-           "       any run that plays a level also: --stage N (start at stage N)\n"
+           "       sortpuzzle --soak TAPS [--seed N] [--content DIR]\n"
+           "       any run that plays a level (not --soak) also: --stage N (start at stage N)\n"
            "       with --report also: --snapshot-frames 1,30,60 [--snapshot-nodes "
            "\"Cannon,Jar*,Piece*\"]\n"
            "--seed N replays a run's random deal; without it each launch (headless too) draws a\n"
@@ -213,6 +215,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.capacity = static_cast<int>(n);
+        } else if (a == "--soak") {
+            if (!(v = value("a number of taps"))) return std::nullopt;
+            unsigned long long n = 0;
+            if (!ParseWhole(*v, kMaxSoakTaps, n) || n == 0) {
+                error = "--soak wants a whole number of taps from 1 to " +
+                        std::to_string(kMaxSoakTaps) + ", not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            cl.soak = static_cast<int>(n);
         } else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
@@ -241,6 +252,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     if (cl.stage && cl.solve) {
         error = "--stage plays a level: leave out --solve";
         return std::nullopt;
+    }
+    if (cl.soak) {
+        if (cl.headless || cl.solve || cl.autoplay || !cl.screenshot.empty() ||
+            !cl.inputFile.empty() || cl.frames || !cl.reportFile.empty() || cl.deal ||
+            !cl.scene.empty() || cl.stage) {
+            error = "--soak plays the Ingame level by itself: it takes only --seed and --content";
+            return std::nullopt;
+        }
+        return cl;
     }
     if (autoplayIntervalGiven && !cl.autoplay) {
         error = "--autoplay-interval goes with --autoplay";

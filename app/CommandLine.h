@@ -11,10 +11,13 @@
 //                                  prints the solver's answer as one line of JSON; with
 //                                  --solve-taps-json also writes the deal, the order and the
 //                                  taps that play the answer to FILE (SolveCommand.h)
+//   sortpuzzle --soak TAPS [--seed N] [--content DIR]
+//                                  the soak bot plays TAPS inputs and prints its figures
 // --content overrides the SP_CONTENT_DIR setting for where content/ is. Without --headless
 // the scene defaults to "Ingame" and the size to 540x960. Without --seed every launch, the
 // headless one too, draws its random seed from the system; the report's "seed" and a log
-// line name it, and --seed with that number deals the same board again.
+// line name it. Such a run plays the stage's own deal (its "stageDeal"); --seed N, like
+// --deal, plays the scene's random board from N instead, the same board for the same N.
 // Any run that writes a report also takes --snapshot-frames 1,30,60 [--snapshot-nodes
 // "Cannon,Jar*,Piece*"]: the report then holds the matching nodes at the end of each of those
 // frames (globs over node paths and names, app/NodeSnapshot.h; without --snapshot-nodes every
@@ -52,6 +55,7 @@ struct CommandLine {
     int autoplayInterval = 20;    ///< --autoplay-interval: frames between two of its taps
     std::optional<int> stage;     ///< --stage: stored as the current stage before the first load
     std::string solveTapsJson;    ///< --solve-taps-json: where --solve writes its answer's taps
+    std::optional<int> soak;      ///< --soak: the soak bot's number of inputs (SoakCommand.h)
 };
 
 /// Usage text.

@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/SoakCommand.h"
 #include "app/SolveCommand.h"
 #include "app/WindowRun.h"
 #include "platform/storage/FilePrefsStorage.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     // the same ones give the same report: they start from nothing saved and keep what they
     // save for the run only, unless SP_PREFS_FILE names a file. The game in a window keeps
     // the player's folder.
-    const bool harnessRun = cl->headless || !cl->screenshot.empty();
+    const bool harnessRun = cl->headless || !cl->screenshot.empty() || cl->soak;
     const char* prefsFile = std::getenv("SP_PREFS_FILE");
     if (harnessRun && !(prefsFile && *prefsFile))
         eng::PrefsStore::UseDefault(std::make_unique<eng::SessionPrefsStorage>());
@@ -52,5 +53,6 @@ int main(int argc, char** argv) {
         eng::PrefsStore::UseDefault(eng::FilePrefsStorage::ForApp(kAppName));
 #endif
     if (cl->solve) return RunSolve(*cl);
+    if (cl->soak) return RunSoak(*cl);
     return cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
 }

@@ -40,6 +40,15 @@ void PieceContainerView::ClearEffect() {
 }
 
 namespace {
+bool AnyPieceMoving(const PieceContainerView& jar) {
+    if (auto model = jar.Model())
+        for (const auto& piece : model->ContainPieces())
+            if (auto* view = dynamic_cast<PieceView*>(piece->View().TryGet());
+                view && view->IsMoving())
+                return true;
+    return false;
+}
+
 // The closing effect as a free coroutine: it owns a Ref to the jar for its whole run, so a
 // scene reload mid-effect ends it with DestroyedObjectError instead of touching freed memory.
 eng::AsyncTask ClosingEffect(eng::Ref<PieceContainerView> jar,
@@ -62,10 +71,17 @@ eng::AsyncTask ClosingEffect(eng::Ref<PieceContainerView> jar,
 
     co_await eng::Delay(
         eng::SecondsToMilliseconds(GlobalInspector::Values().WaitingForFadeOutCorkTime));
+    // A piece dropped before the one that finished the jar, from farther away, may still be
+    // on its way: it lands first. Its move aims at where the slot was when it started, so
+    // shrunk away with the jar in mid-flight it would end off its slot.
+    while (AnyPieceMoving(*jar)) co_await eng::NextFrame();
     eng::SceneNode& node = jar->Node();
     if (auto model = jar->Model())
         for (const auto& piece : model->ContainPieces())
-            if (auto* view = piece->View().TryGet()) view->Node().SetParent(&node, true);
+            if (auto* view = dynamic_cast<PieceView*>(piece->View().TryGet())) {
+                view->CompleteOpeningTween();  // a local-space bounce must not run under the jar
+                view->Node().SetParent(&node, true);
+            }
     co_await eng::Tween::Scale(&node, {0, 0, 0}, 0.2f);
     jar->Node().SetActive(false);
 }

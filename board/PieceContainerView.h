@@ -3,7 +3,8 @@
 // its mouth, the type ids it starts with, its cork and confetti. It is the touch target of
 // its container, reports every piece that finishes moving into it, and plays the closing
 // effect of a finished jar: confetti, the cork dropping in with a spin, then the jar
-// shrinking away with its pieces (3.6 s from the landing with the default tuning).
+// shrinking away with its pieces (3.6 s from the landing with the default tuning; later when a
+// piece dropped into it earlier is still on its way: the jar shrinks once every piece landed).
 
 #include <memory>
 #include <vector>

@@ -67,6 +67,8 @@ public:
     void SetOpeningTween(eng::TweenHandle tween) { openingTween_ = tween; }
     /// Completes the opening tween if it still runs (its end state and callbacks at once).
     void CompleteOpeningTween();
+    /// An opening effect's tween still moves the piece (it is not where its slot is yet).
+    bool InOpening() const { return openingTween_.IsActive(); }
     /// Published at the very start of each lift and drop, before the opening tween and the
     /// previous move are completed. Subscribers may move containers and re-parent the piece;
     /// they must not start a move of it.

@@ -129,7 +129,13 @@ eng::AsyncTask PeopleEffectPresenter::ReactTo(eng::Ref<PeopleEffectPresenter> se
     // (still lifted over its old container) included.
     eng::SceneNode* jarNode = &jar->Node();
     for (const auto& piece : container->ContainPieces())
-        if (auto* view = piece->View().TryGet()) view->Node().SetParent(jarNode, true);
+        if (auto* view = piece->View().TryGet()) {
+            // A piece still in its drop-in wave ends it first: the wave's bounce moves the
+            // local position, which under the jar would leave the piece off its slot.
+            if (auto* boardPiece = dynamic_cast<PieceView*>(view))
+                boardPiece->CompleteOpeningTween();
+            view->Node().SetParent(jarNode, true);
+        }
 
     co_await eng::Delay(eng::SecondsToMilliseconds(self->_waitingForMovingContainer));
     while (self && jar && AnyPieceMoving(container)) co_await eng::NextFrame();

@@ -20,6 +20,7 @@ void LaunchCannonEffectView::Setup(const std::vector<InitPiecePair>& pairs) {
     for (size_t i = 0; i < jars_.size(); ++i) ReleaseAll(i);
     for (auto& s : moveSubscriptions_) s.Dispose();
     moveSubscriptions_.clear();
+    lifted_.clear();
 
     std::vector<eng::Handle<PieceContainerView>> containers;
     eng::Handle<LaunchCannonEffectView> self(this);
@@ -101,6 +102,10 @@ eng::AsyncTask LaunchCannonEffectView::Shots(eng::Ref<LaunchCannonEffectView> se
     for (size_t i = 0; i < count; ++i) {
         PieceContainerView& jar = *self->_containerPoses[i].first;
         if (jar.IsClosing()) continue;
+        if (self->InUse(i)) {
+            self->ReleaseAll(i);  // in place already: it lets its pieces go at once
+            continue;
+        }
         self->TakeRestingPieces(i);
         jar.Node().SetPosition(hidePoint);
         jar.Node().SetLocalScale({0, 0, 0});
@@ -145,7 +150,28 @@ eng::AsyncTask LaunchCannonEffectView::Shots(eng::Ref<LaunchCannonEffectView> se
     current = {};
 }
 
+bool LaunchCannonEffectView::InUse(size_t i) const {
+    PieceContainerView* jar = _containerPoses[i].first.TryGet();
+    auto model = jar ? jar->Model() : nullptr;
+    if (model)
+        for (const auto& pieceModel : model->ContainPieces())
+            if (auto* piece = dynamic_cast<PieceView*>(pieceModel->View().TryGet());
+                piece && piece->ContainedContainer() == jar && piece->IsMoving())
+                return true;
+    return std::any_of(lifted_.begin(), lifted_.end(), [&](const auto& entry) {
+        const PieceView* piece = entry.first.TryGet();
+        return entry.second == i && piece && !piece->ContainedTarget;
+    });
+}
+
 void LaunchCannonEffectView::OnPieceMoveStarting(const PieceMoveStart& move) {
+    lifted_.erase(std::remove_if(lifted_.begin(), lifted_.end(),
+                                 [&](const auto& entry) {
+                                     return !entry.first || entry.first.TryGet() == move.piece;
+                                 }),
+                  lifted_.end());
+    if (int from = IndexOf(move.container); move.isLift && move.piece && from >= 0)
+        lifted_.emplace_back(move.piece, static_cast<size_t>(from));
     if (int j = IndexOf(move.container); j >= 0) PutInPlace(static_cast<size_t>(j));
     for (size_t i = 0; i < jars_.size(); ++i) {
         auto& held = jars_[i].held;

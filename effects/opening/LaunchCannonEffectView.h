@@ -26,6 +26,11 @@
 //  - A jar that is closing (PieceContainerView::IsClosing) belongs to its closing effect: the
 //    launch does not hide it, and pieces held in it stay there (where the closing effect
 //    puts them anyway).
+//  - A jar that a move is still using when the launch comes (a piece dropping into it, or a
+//    piece lifted from it and still in the air) is not hidden either: it stays at its place,
+//    as if that move had started during the shots, and the cannon aims at it without shooting
+//    it. Hidden, its piece would land, or hover, where the jar no longer is until the jar
+//    flew back.
 
 #include <vector>
 
@@ -84,6 +89,8 @@ private:
     /// Lets every held piece of jar i go (unless the jar is closing: they stay with it).
     void ReleaseAll(size_t i);
     void Release(size_t i, PieceView& piece);
+    /// A move is still using jar i: a piece drops into it, or one lifted from it is in the air.
+    bool InUse(size_t i) const;
 
     eng::Handle<eng::SceneNode> _cannon;
     float _launchSpanSeconds = 0.05f;
@@ -93,4 +100,6 @@ private:
 
     std::vector<JarState> jars_;  ///< parallel to _containerPoses
     std::vector<eng::Subscription> moveSubscriptions_;
+    /// Pieces lifted and not yet dropped, with the index of the jar they left.
+    std::vector<std::pair<eng::Handle<PieceView>, size_t>> lifted_;
 };

@@ -111,10 +111,15 @@ eng::AsyncTask PutPiecesEffectView::Waves(eng::Ref<PutPiecesEffectView> self) {
             PieceView& piece = PieceOf(pieces[i]);
             const InitPiecePose& pose = self->PoseOf(piece);
             eng::SceneNode& node = piece.Node();
-            const bool inStartSlot =
-                piece.ContainedContainer() == &jar && piece.RestingSlot() == static_cast<int>(i);
+            // A jar finished before its wave (at the tap: its last piece may still fall) leaves
+            // the board with its pieces: they stay with it.
+            const auto jarModel = jar.Model();
+            const bool finished = jar.IsClosing() || (jarModel && jarModel->IsClear());
+            const bool inStartSlot = !finished && piece.ContainedContainer() == &jar &&
+                                     piece.RestingSlot() == static_cast<int>(i);
             if (!inStartSlot) {
-                // Lifted or moved by the player: it only regains its size, wherever it is.
+                // Lifted or moved by the player, or in a closing jar: it only regains its size,
+                // wherever it is.
                 eng::Tween::Scale(&node, pose.Scale, 0.5f).SetEase(eng::Ease::Linear);
                 continue;
             }

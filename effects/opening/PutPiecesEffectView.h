@@ -10,7 +10,8 @@
 // Taps while the level opens are not blocked, so the player can lift or move a piece before
 // its wave. A piece that no longer rests in its start slot when its wave comes (lifted,
 // moving, or moved elsewhere) only grows back to its scale where it is: it is not sent back to
-// its start slot, where its move would fight the wave. The wave's tween is the piece's opening
+// its start slot, where its move would fight the wave. Nor is a piece of a jar finished before
+// its wave: the jar belongs to its closing effect. The wave's tween is the piece's opening
 // tween (PieceView::SetOpeningTween), so a lift during the fall first completes it: the piece
 // jumps into its slot at full size and the lift starts from there. Every piece thus ends where
 // the model says it is, or on its way there.

@@ -32,7 +32,12 @@ struct ComponentTypeInfo;
 
 class Component : public Object {
 public:
-    Component() = default;
+    Component();
+    ~Component() override;
+
+    /// Component objects alive in the process (attached, detached, or destroyed but still
+    /// held by a Ref). O(1); leak checks compare it with the components the scenes hold.
+    static int64_t LiveCount();
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 #include "platform/scene/Scene.h"
@@ -70,10 +71,22 @@ float KeptScale(float world, float parent) {
 }
 }  // namespace
 
+namespace {
+// Main thread only, like the scene graph, but tests also build nodes on helper threads.
+std::atomic<int64_t> liveNodes{0};
+}  // namespace
+
 SceneNode::SceneNode(std::string name) {
     SetName(std::move(name));
+    liveNodes.fetch_add(1, std::memory_order_relaxed);
 }
-SceneNode::~SceneNode() = default;
+SceneNode::~SceneNode() {
+    liveNodes.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int64_t SceneNode::LiveCount() {
+    return liveNodes.load(std::memory_order_relaxed);
+}
 
 Mat4 SceneNode::LocalMatrix() const {
     Mat4 m = glm::mat4_cast(localRotation_);

@@ -35,6 +35,10 @@ public:
     explicit SceneNode(std::string name = "Node");
     ~SceneNode() override;
 
+    /// SceneNode objects alive in the process (in a scene, detached, or destroyed but still
+    /// held by a Ref). O(1); leak checks compare it with the nodes the scenes hold.
+    static int64_t LiveCount();
+
     // --- transform (local) -------------------------------------------------------------
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vec3& p) { localPosition_ = p; }

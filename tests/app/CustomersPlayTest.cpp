@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/HeadlessSession.h"
+#include "app/SoakBot.h"
 #include "board/InGameRootView.h"
 #include "customers/CoinCounter.h"
 #include "customers/CoinEffectView.h"
@@ -374,6 +375,26 @@ TEST_F(CustomersPlay, AListenerThatThrowsLeavesTheDropWholeAndItsErrorIsReported
     RunSeconds(0.5);
     EXPECT_EQ(Events("landing").size(), 1u);      // the piece's move went on
     EXPECT_EQ(Events("orderJudged").size(), 1u);  // listeners before it ran
+}
+
+TEST_F(CustomersPlay, AJarFinishedWhileItsPiecesStillBounceInKeepsThemInTheirSlots) {
+    Start(BoardOf({{3, 3, 3}, {2, 2, 2, 3}}));
+    Key(eng::Key::S);
+    // The drop-in's last step is a bounce of the local position: finish jar 1 during it.
+    PieceView& bouncing = *Root().Pieces[0];
+    ASSERT_TRUE(session_->Driver().RunUntil(
+        [&] {
+            return bouncing.InOpening() &&
+                   glm::distance(bouncing.Node().Position(),
+                                 Jar(1).PiecePutPositions[0]->Position()) < 0.2f;
+        },
+        20 * 60));
+    ASSERT_TRUE(bouncing.InOpening());
+    Finish(2, 1);
+    for (int f = 0; f < 60 && Jar(1).Node().ActiveInHierarchy(); ++f) {
+        ASSERT_EQ(SoakBot::CheckBoard(World()), "") << "frame " << f << " after the finish";
+        session_->Step();
+    }
 }
 
 TEST_F(CustomersPlay, AReloadInTheMiddleOfEverySequenceIsClean) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/HeadlessSession.h"
+#include "app/SoakBot.h"
 #include "board/InGameRootView.h"
 #include "framework/Parameter.h"
 #include "framework/ZKAudioManager.h"
@@ -154,6 +155,46 @@ TEST_F(IngamePlay, ClearIsPublishedAtTheTapAndTheJarClosesInThreePointSixSeconds
     EXPECT_FALSE(jar.ActiveSelf());
     // The cork closed back into the place the scene gave it.
     EXPECT_TRUE(Jar(1).Cork()->ActiveSelf());
+}
+
+TEST_F(IngamePlay, AJarFinishedWhileAnEarlierDropIsStillOnItsWayShrinksOnceItLanded) {
+    // The jars nearest to and farthest from jar 1, from the level's own layout.
+    Start(BoardOf({}));
+    int nearest = 2, farthest = 2;
+    auto distance = [&](int n) {
+        return glm::distance(Jar(1).Node().Position(), Jar(n).Node().Position());
+    };
+    for (int n = 2; n <= 14; ++n) {
+        if (distance(n) < distance(nearest)) nearest = n;
+        if (distance(n) > distance(farthest)) farthest = n;
+    }
+    Deal deal(14);
+    deal[0] = {1, 1};
+    deal[static_cast<size_t>(nearest - 1)] = {1};
+    deal[static_cast<size_t>(farthest - 1)] = {1};
+    Start(deal);
+    Tap(farthest);
+    GlobalInspector::I()->MovePieceSpeed = 1;  // a slow flight, longer than the closing
+    Tap(1);
+    GlobalInspector::I()->MovePieceSpeed = 2;
+    PieceView& slow = *Root().Pieces[static_cast<size_t>(2 + (farthest < nearest ? 0 : 1))];
+    ASSERT_TRUE(slow.IsMoving());
+    Tap(nearest);
+    Tap(1);  // the short way: lands first and finishes the jar
+    ASSERT_TRUE(session_->Driver().RunUntil([&] { return Jar(1).IsClosing(); }, 600));
+    ASSERT_TRUE(slow.IsMoving()) << "the jar closes while the first drop is still on its way";
+    bool shrinking = false;
+    for (int f = 0; f < 10 * 60; ++f) {
+        session_->Step();
+        ASSERT_EQ(SoakBot::CheckBoard(World()), "") << "frame " << f;
+        if (!shrinking && Jar(1).Node().LocalScale().x < 1) {
+            shrinking = true;
+            EXPECT_FALSE(slow.IsMoving()) << "the jar shrinks away only with every piece in it";
+        }
+    }
+    EXPECT_TRUE(shrinking);
+    EXPECT_FALSE(slow.IsMoving());
+    EXPECT_FALSE(Jar(1).Node().ActiveSelf()) << "it still closes";
 }
 
 TEST_F(IngamePlay, ADropCutShortByANewLiftStillLandsOnce) {
@@ -348,4 +389,30 @@ TEST_F(IngamePlay, TheStudioManagersServeTheLevelAndSurviveAReload) {
     EXPECT_TRUE(audio->IsBGMPlaying());  // the music goes on across the reload
     EXPECT_EQ(session_->Recorder().Report()["sdk"]["attribution"].size(),
               2u);  // the copy does not connect
+}
+
+TEST_F(IngamePlay, AJarFinishedDuringTheOpeningLeavesWithItsCandies) {
+    // Finished during the cannon's shots: jar 1 has landed, jar 14 still waits under the
+    // cannon (the drop puts it in place). When the candies' waves come, the customers have
+    // taken the jar to their balloon and it has not shrunk away yet.
+    struct Case {
+        int jar, from;
+        double after;
+    };
+    for (Case c :
+         {Case{1, 2, 0.3}, Case{1, 2, 0.6}, Case{1, 2, 0.9}, Case{1, 2, 1.2}, Case{14, 13, 0.3}}) {
+        SCOPED_TRACE("jar " + std::to_string(c.jar) + " after " + std::to_string(c.after));
+        Deal deal(14);
+        deal[static_cast<size_t>(c.jar - 1)] = {3, 3, 3};
+        deal[static_cast<size_t>(c.from - 1)] = {3};
+        Start(deal);
+        Key(eng::Key::S);
+        RunSeconds(c.after);
+        Tap(c.from);
+        Tap(c.jar);
+        for (int f = 0; f < 8 * 60; ++f) {
+            session_->Step();
+            ASSERT_EQ(SoakBot::CheckBoard(World()), "") << "frame " << f << " after the finish";
+        }
+    }
 }

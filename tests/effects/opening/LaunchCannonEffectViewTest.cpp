@@ -178,6 +178,47 @@ TEST_F(CannonEffect, TapsBeforeAndDuringTheShotsLeaveTheBoardAsTheModelSays) {
     EXPECT_EQ(b.ContainedContainer(), &Jar(2));
 }
 
+TEST_F(CannonEffect, AJarAMoveStillUsesAtTheLaunchStaysInPlaceAndIsNotShot) {
+    Load(TwoRows({4, 3, 2, 0}));
+    PieceView& dropping = StartPiece(0, 3);
+    PieceView& lifted = StartPiece(1, 2);
+    Tap(0);
+    Tap(3);  // jar 1's top drops into jar 4 ...
+    Tap(1);  // ... and jar 2's top is in the air when the launch comes
+    ASSERT_TRUE(dropping.IsMoving());
+    eng::AsyncTask task = Root().LaunchInitEffects();
+    for (size_t i : {1u, 3u}) {
+        EXPECT_LT(glm::distance(Jar(i).Node().Position(), layout_.jars[i].position), 1e-5f)
+            << "jar " << i + 1 << " stays where its move goes";
+        EXPECT_EQ(Jar(i).Node().LocalScale(), eng::Vec3(1));
+    }
+    EXPECT_EQ(Jar(0).Node().LocalScale(), eng::Vec3(0)) << "an idle jar hides as before";
+    EXPECT_EQ(Jar(2).Node().LocalScale(), eng::Vec3(0));
+
+    // Every frame of the shots: the dropped piece, once landed, sits in jar 4's slot and the
+    // lifted one over jar 2's mouth.
+    for (int f = 0; f < 2 * 60 && !task.IsDone(); ++f) {
+        Driver().Step();
+        if (!dropping.IsMoving()) {
+            EXPECT_LT(
+                glm::distance(dropping.Node().Position(), Jar(3).PiecePutPositions[0]->Position()),
+                1e-4f)
+                << "frame " << f;
+        }
+        if (!lifted.IsMoving()) {
+            EXPECT_LT(glm::distance(lifted.Node().Position(), Jar(1).PieceMoveWayPoint->Position()),
+                      1e-4f)
+                << "frame " << f;
+        }
+        EXPECT_LT(glm::distance(Jar(3).Node().Position(), layout_.jars[3].position), 1e-5f)
+            << "frame " << f << ": never shot";
+    }
+    ASSERT_TRUE(task.IsDone());
+    Tap(1);  // the lifted piece back home
+    Driver().Run(4 * 60);
+    ExpectBoardAsTheModelSays();
+}
+
 TEST_F(CannonEffect, AnErrorInsideTheShotsFailsTheTaskTheBoardViewAwaits) {
     struct Case {
         const char* what;

@@ -208,3 +208,26 @@ TEST(SceneLoading, RefKeepsMemoryAliveButAccessThrowsAfterReload) {
     EXPECT_THROW(held->Node(), DestroyedObjectError);
     EXPECT_EQ(held.Shared()->tag, "x");  // memory is still valid (no use-after-free under ASan)
 }
+
+TEST(SceneLoading, LiveCountsFollowReloadsAndCountWhatARefStillHolds) {
+    World world;
+    headless::HeadlessDriver driver(world);
+    world.RegisterSceneBuilder("A", [](World& w, Scene&) {
+        SceneNode* a = w.CreateNode("a");
+        a->AddComponent<Probe>("x");
+        w.CreateNode("b", a)->AddComponent<Probe>("y");
+    });
+    const int64_t nodes = SceneNode::LiveCount(), components = Component::LiveCount();
+    world.LoadSceneNow("A");
+    EXPECT_EQ(SceneNode::LiveCount(), nodes + 2);
+    EXPECT_EQ(Component::LiveCount(), components + 2);
+
+    Ref<Probe> held(world.ActiveScene().Find("b")->GetComponent<Probe>());
+    world.LoadScene("A");
+    driver.Step();
+    // The new scene's two, plus the old component the Ref keeps (its nodes are gone).
+    EXPECT_EQ(SceneNode::LiveCount(), nodes + 2);
+    EXPECT_EQ(Component::LiveCount(), components + 3);
+    held = nullptr;
+    EXPECT_EQ(Component::LiveCount(), components + 2);
+}
