@@ -65,8 +65,10 @@ HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64
     eng::InstallSceneFiles(*world_, store);
     recorder_ = std::make_unique<PlayRecorder>(*world_);
     // A given seed replays the scene's own random deal (its full board), not the stage's.
-    if (seed && !deal_)
+    keepSceneBoard_ = seed && !deal_;
+    if (keepSceneBoard_)
         world_->AddSceneLoadedListener([this](eng::Scene&) {
+            if (!keepSceneBoard_) return;
             if (auto* stage = world_->FindFirstObjectOfType<LevelStage>()) stage->KeepSceneBoard();
         });
     // The error card of a level that did not load has no board to deal to.

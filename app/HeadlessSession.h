@@ -62,6 +62,10 @@ public:
     /// Stores `stage` as the current stage number (--stage): the level plays it, and the
     /// progress goes on from there.
     void StartAtStage(int stage);
+    /// With a given seed, the stages still deal their own boards (the soak bot: the game as a
+    /// player meets it, stage after stage, while the seed replays every other chance). Call
+    /// before the first load; a `deal` still wins.
+    void PlayStageDeals() { keepSceneBoard_ = false; }
     /// The seed this session gave the World's random source.
     uint64_t Seed() const { return seed_; }
 
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<PlayRecorder> recorder_;
     std::optional<Deal> deal_;
     uint64_t seed_ = 0;
+    bool keepSceneBoard_ = false;  ///< a given seed plays the scene's full board
 };
 
 /// Registers every component type the game's scenes use (once per process is enough).

@@ -161,6 +161,11 @@ const std::vector<SoakBot::Action>& SoakBot::Actions() {
         {"click Next", 400, &SoakBot::ClearPopupShows, &SoakBot::ClickNext},
         {"close the ad", 400, &SoakBot::AdCardShows, &SoakBot::CloseAd},
         {"pause the app", 2, nullptr, &SoakBot::PauseApp},
+        {"open the settings", 2, &SoakBot::SettingsClosed, &SoakBot::OpenSettings},
+        {"flip a switch", 30, &SoakBot::SettingsOpen, &SoakBot::FlipSwitch},
+        {"close the settings", 40, &SoakBot::SettingsOpen, &SoakBot::CloseSettings},
+        {"ask to reset progress", 3, &SoakBot::SettingsOpen, &SoakBot::AskReset},
+        {"answer the reset", 200, &SoakBot::ResetAsked, &SoakBot::AnswerReset},
         {"wait", 3, nullptr, &SoakBot::Wait},
     };
     return actions;
@@ -290,6 +295,37 @@ void SoakBot::ClickNext() {
 
 void SoakBot::CloseAd() {
     Click(eng::LocalAdOverlay::kCloseButton);
+}
+
+bool SoakBot::ShownNode(const char* name) const {
+    eng::SceneNode* node = session_.World().ActiveScene().Find(name);
+    return node && node->ActiveInHierarchy();
+}
+bool SoakBot::SettingsClosed() const {
+    return LevelSetUp() && !ShownNode("SettingsPanel");
+}
+bool SoakBot::SettingsOpen() const {
+    return ShownNode("SettingsPanel") && !ShownNode("ResetConfirm");
+}
+bool SoakBot::ResetAsked() const {
+    return ShownNode("ResetConfirm");
+}
+void SoakBot::OpenSettings() {
+    Click("Settings");
+}
+void SoakBot::FlipSwitch() {
+    static const char* const kSwitches[] = {"Sound", "Music", "Haptics"};
+    Click(kSwitches[random_.Range(0, 3)]);
+}
+void SoakBot::CloseSettings() {
+    Click("SettingsClose");
+}
+void SoakBot::AskReset() {
+    Click("ResetProgress");
+}
+void SoakBot::AnswerReset() {
+    // Mostly "Cancel": a reset sends the bot back to stage 1.
+    Click(random_.Range(0, 4) == 0 ? "ResetYes" : "ResetNo");
 }
 
 void SoakBot::PauseApp() {

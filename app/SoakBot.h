@@ -108,6 +108,11 @@ private:
     void PressStart();
     void PressUndo();
     void PressHint();
+    void OpenSettings();
+    void FlipSwitch();
+    void CloseSettings();
+    void AskReset();
+    void AnswerReset();
     void Restart();
     void ClickNext();
     void CloseAd();
@@ -117,7 +122,11 @@ private:
     bool LevelSetUp() const;
     bool NotStarted() const;
     bool ClearPopupShows() const;
-    bool AdCardShows() const;  ///< the ad stand-in's full-screen card is up
+    bool AdCardShows() const;                ///< the ad stand-in's full-screen card is up
+    bool ShownNode(const char* name) const;  ///< a node of the level by that name is shown
+    bool SettingsClosed() const;
+    bool SettingsOpen() const;  ///< the settings panel, without its reset question
+    bool ResetAsked() const;    ///< the panel asks whether to reset the progress
 
     void TapJar(int index);
     void Key(eng::Key key, const char* what);

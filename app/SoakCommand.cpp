@@ -14,6 +14,7 @@ int RunSoak(const CommandLine& cl) {
         if (!cl.contentDir.empty()) store.SetRoot(cl.contentDir);
         const uint64_t seed = cl.seed ? *cl.seed : eng::Random::EntropySeed();
         HeadlessSession session(store, seed);
+        session.PlayStageDeals();  // stage after stage, as a player meets the game
         SoakBot bot(session, seed);
         // The wall clock only measures the run for its figures; nothing in it reads the time.
         const auto began = std::chrono::steady_clock::now();
@@ -28,7 +29,8 @@ int RunSoak(const CommandLine& cl) {
                                        {"solverTaps", f.solverTaps},
                                        {"settleFramesMost", f.settleFramesMost},
                                        {"sequenceErrors", f.sequenceErrors},
-                                       {"wallSeconds", static_cast<int>(seconds * 10) / 10.0}};
+                                       {"wallSeconds", static_cast<int>(seconds * 10) / 10.0},
+                                       {"actions", f.actions}};
         std::printf("%s\n", line.dump().c_str());
         return 0;
     } catch (const std::exception& e) {

@@ -20,6 +20,7 @@ TEST(SoakBot, AShortRunPlaysCleanReloadsAndClearsLevels) {
     eng::ResourceStore store{SP_SOURCE_DIR "/content"};
     const uint64_t seed = 11;
     HeadlessSession session(store, seed);
+    session.PlayStageDeals();
     SoakBot bot(session, seed);
     SoakFigures f;
     try {
