@@ -10,6 +10,7 @@
 
 #include "app/HeadlessSession.h"
 #include "app/SoakBot.h"
+#include "feedback/GamePause.h"
 #include "monetization/AdService.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/ads/LocalAdOverlay.h"
@@ -50,6 +51,11 @@ public:
     }
     void Run(int frames) { session_->Run(frames); }
     void PressKey(eng::Key k) { Key(k); }
+    void ClickButton(const std::string& name) { Click(name); }
+    bool NodeShown(const char* name) {
+        eng::SceneNode* node = World().ActiveScene().Find(name);
+        return node && node->ActiveInHierarchy();
+    }
     /// An interstitial through the game's ad service, on screen from the next frame; the taps
     /// are held while it shows, as the level flow does.
     void ShowInterstitial() {
@@ -155,6 +161,16 @@ const Sequence kSequences[] = {
      [](ReloadMatrix& m) {
          EXPECT_TRUE(m.AdCardShows());
          m.CloseAdCard();
+         EXPECT_FALSE(TapGate::I()->Held());
+     }},
+    // The settings panel open: the game paused and the board held; the reload takes the panel
+    // with its level, and with it both holds.
+    {"SettingsPanelOpen", BoardOf({{1, 2}, {2, 1}, {}}), false,
+     [](ReloadMatrix& m) { m.ClickButton("Settings"); }, 30,
+     [](ReloadMatrix& m) {
+         // The whole first run ends with the panel still open: the player closes it there.
+         if (m.NodeShown("SettingsPanel")) m.ClickButton("SettingsClose");
+         EXPECT_FALSE(GamePause::GamePaused());
          EXPECT_FALSE(TapGate::I()->Held());
      }},
     // H on the random board: the search in slices, then the markers.
