@@ -400,6 +400,13 @@ void SoakBot::SettleAfterReload() {
     reloaded_ = false;
     eng::World& world = session_.World();
     StepChecked();
+    // An interstitial comes up with the next level (Next after a clear): its request's tasks
+    // live until the player closes it, so the bot closes it before it counts anything.
+    for (int i = 0; i < 120 && AdCardShows() && !reloaded_; ++i) {
+        if (i % 10 == 0) CloseAd();
+        StepChecked();
+    }
+    if (reloaded_) return SettleAfterReload();
     const EngineCounts fresh = EngineCounts::Of(world);
     const std::string level = world.ActiveSceneName() + " with " +
                               std::to_string(fresh.sceneNodes - fresh.persistentNodes) + " nodes";
