@@ -400,19 +400,29 @@ void SoakBot::SettleAfterReload() {
     reloaded_ = false;
     eng::World& world = session_.World();
     StepChecked();
-    // An interstitial comes up with the next level (Next after a clear): its request's tasks
-    // live until the player closes it, so the bot closes it before it counts anything.
-    for (int i = 0; i < 120 && AdCardShows() && !reloaded_; ++i) {
-        if (i % 10 == 0) CloseAd();
+    // Something can cover the next level while the bot waits for its counts: a full-screen ad
+    // (the interstitial of Next after a clear, a video asked for just before), whose request's
+    // tasks live until it is closed, or the settings panel opened by a tap that landed on the
+    // new level, which stops its time. The bot closes either, as a player would.
+    const auto stepClosingCovers = [this](int i) {
+        if (i % 10 == 0) {
+            if (AdCardShows()) CloseAd();
+            if (ResetAsked())
+                Click("ResetNo");
+            else if (ShownNode("SettingsPanel"))
+                Click("SettingsClose");
+        }
         StepChecked();
-    }
-    if (reloaded_) return SettleAfterReload();
+    };
     const EngineCounts fresh = EngineCounts::Of(world);
     const std::string level = world.ActiveSceneName() + " with " +
                               std::to_string(fresh.sceneNodes - fresh.persistentNodes) + " nodes";
     auto it = baselines_.find(level);
     if (it == baselines_.end()) {
-        for (int i = 0; i < kIdleFramesForBaseline && !reloaded_; ++i) StepChecked();
+        for (int i = 0; i < kIdleFramesForBaseline + kMaxSettleFrames && !reloaded_ &&
+                        (i < kIdleFramesForBaseline || AdCardShows() || ShownNode("SettingsPanel"));
+             ++i)
+            stepClosingCovers(i);
         if (reloaded_) return;
         EngineCounts base = EngineCounts::Of(world);
         if (base.OrphanNodes() != 0 || base.OrphanComponents() != 0)
@@ -441,7 +451,7 @@ void SoakBot::SettleAfterReload() {
                  std::to_string(kMaxSettleFrames) + " frames:\n    now   " + now.Describe() +
                  "\n    fresh " + it->second.Describe());
         }
-        StepChecked();
+        stepClosingCovers(waited);
         if (reloaded_) return SettleAfterReload();
     }
 }
