@@ -3,7 +3,8 @@
 // (lift, drop, home), cleared containers, landings, the clear sequence and the popup, each
 // stamped with its frame and simulated time, the board's state at the end, the moves made and
 // the level's par (null until the par search has ended with one). "seed" is the World's
-// random seed: `--seed` with it deals the same board again.
+// random seed: `--seed` with it deals the same random board of the scene again (a run without
+// it plays the stage's own deal, "stageDeal").
 //
 // Report shape (containers numbered from 1 in board order, ids and pieces bottom to top):
 //   {"frame": 1234, "time": 20.57, "scene": "Ingame", "seed": 8214471908271,

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/storage/PrefsStorage.h"
 
@@ -12,6 +13,10 @@ namespace eng {
 
 class SessionPrefsStorage final : public PrefsStorage {
 public:
+    SessionPrefsStorage() = default;
+    /// Starts from `bytes` as if a file had held them (none: nothing saved).
+    explicit SessionPrefsStorage(std::optional<std::string> bytes) : bytes_(std::move(bytes)) {}
+
     Contents Read(std::uintmax_t maxBytes) const override {
         Contents out;
         if (!bytes_) return out;
@@ -30,6 +35,8 @@ public:
         return true;
     }
     std::string Describe() const override { return "this run's memory"; }
+    /// What the last write left (none before one, unless given).
+    const std::optional<std::string>& Bytes() const { return bytes_; }
 
 private:
     std::optional<std::string> bytes_;
