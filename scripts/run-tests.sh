@@ -6,6 +6,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# A whole run writes about 7 GiB under build/ (the sanitizer build alone is over 5 GiB, its
+# debug info mostly). When the disk runs out, the compiler's and the linker's errors say
+# "No space left on device" somewhere in the middle of the log; saying it here first
+# names the cause at the top.
+need_kib=$((8 * 1024 * 1024))
+free_kib=$(df -Pk . | awk 'NR == 2 { print $4 }')
+if [ -n "$free_kib" ] && [ "$free_kib" -lt "$need_kib" ]; then
+    echo "warning: $((free_kib / 1024)) MiB free on this disk; a whole test run writes about 7 GiB" >&2
+fi
+
 bash scripts/setup-deps.sh
 bash scripts/check-format.sh
 # The committed scenes (level, Promo, Slime), templates, sprites and sounds are what their
