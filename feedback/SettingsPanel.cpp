@@ -5,6 +5,8 @@
 #include "feedback/FeedbackSettings.h"
 #include "feedback/GamePause.h"
 #include "feedback/ProgressReset.h"
+#include "platform/input/Input.h"
+#include "platform/scene/World.h"
 #include "platform/ui/Image.h"
 #include "puzzle/TapGate.h"
 
@@ -42,6 +44,16 @@ void SettingsPanel::Awake() {
     if (FeedbackSettings* settings = FeedbackSettings::I())
         settings->OnChanged().Subscribe(*this, [this] { ShowSwitches(); });
     if (eng::SceneNode* panel = _panel.TryGet()) panel->SetActive(false);
+}
+
+void SettingsPanel::Update() {
+    if (!open_ || !GetWorld().GetInput().GetKeyDown(eng::Key::Escape)) return;
+    auto* gate = Brisk::SortPuzzle::TapGate::I();
+    if (gate && !gate->HeldOnlyBy(kHolder)) return;
+    if (IsConfirming())
+        CancelReset();
+    else
+        Close();
 }
 
 void SettingsPanel::OnDestroy() {

@@ -23,6 +23,10 @@ public:
 
     /// Wires the buttons and hides the panel.
     void Awake() override;
+    /// Escape (the phone's back gesture) steps back: out of the reset's question, else out of
+    /// the panel. Not while something else also covers the board (a full-screen ad over the
+    /// panel): that press is the ad's.
+    void Update() override;
     /// A panel that goes while open (a reload) lets go of the taps and the pause.
     void OnDestroy() override;
 

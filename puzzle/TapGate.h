@@ -19,6 +19,10 @@ public:
     void Release(const std::string& holder) { holders_.erase(holder); }
     bool Held() const { return !holders_.empty(); }
     bool HeldBy(const std::string& holder) const { return holders_.count(holder) != 0; }
+    /// Whether `holder` is the one name holding the taps: nothing else covers the board.
+    bool HeldOnlyBy(const std::string& holder) const {
+        return holders_.size() == 1 && HeldBy(holder);
+    }
 
     /// Whether the World's gate (if any) holds the taps now.
     static bool TapsHeld() {

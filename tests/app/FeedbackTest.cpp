@@ -271,6 +271,32 @@ TEST_F(Feedback, TheOpenPanelHoldsTheBoardsTapsTimeAndSound) {
     EXPECT_EQ(Events("lift").size(), 2u);
 }
 
+TEST_F(Feedback, EscapeStepsBackOutOfTheQuestionThenThePanel) {
+    StartLevel();
+    auto* gate = Brisk::SortPuzzle::TapGate::I();
+    auto* presenter = &Presenter();
+    Click("Settings");
+    Click("ResetProgress");
+    Key(eng::Key::Escape);
+    EXPECT_FALSE(Panel().IsConfirming()) << "the first press answers the question with no";
+    EXPECT_TRUE(Panel().IsOpen());
+    session_->Step();
+    EXPECT_EQ(&Presenter(), presenter) << "no reset, no reload";
+
+    // A full-screen ad over the panel takes the press; the panel stays.
+    gate->Hold("ad");
+    Key(eng::Key::Escape);
+    EXPECT_TRUE(Panel().IsOpen());
+    gate->Release("ad");
+
+    Key(eng::Key::Escape);
+    EXPECT_FALSE(Panel().IsOpen());
+    EXPECT_FALSE(gate->Held());
+    EXPECT_FALSE(GamePause::GamePaused());
+    Key(eng::Key::Escape);  // nothing open: nothing happens
+    EXPECT_FALSE(Panel().IsOpen());
+}
+
 TEST_F(Feedback, ResetProgressNeedsTheConfirmationAndKeepsTheSettings) {
     StartLevel();
     prefs_.SetInt(GlobalPlayerPrefKey::CurrentStageNum, 5);
