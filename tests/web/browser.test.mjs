@@ -57,6 +57,14 @@ async function waitForReport(page, what, check, timeoutMs = 20000) {
   }
 }
 
+// The cannon shoots the jars to their places and the candies drop in: about 5 s of game time,
+// after which taps go to where the jars stand. Waited for in game time, not frames: a frame
+// counts the real time since the last one (at most 0.1 s), so the opening lasts as long on a
+// machine that draws 12 frames a second as on one that draws 60.
+const openingSeconds = 5.5;
+const waitForOpening = (page, started) =>
+  waitForReport(page, 'the opening to end', (x) => x.time > started.time + openingSeconds, 60000);
+
 // The game's frames per second of wall time over `ms`, from the report's frame count.
 async function frameRate(page, ms) {
   const a = await page.evaluate(() => [window.sortpuzzle.report().frame, performance.now()]);
@@ -140,10 +148,7 @@ test('the web build in a browser', { timeout: 300000 }, async (t) => {
     r = await waitForReport(page, 'Start to go', (x) => !button(x, 'Start'));
     await page.waitForFunction(() => window.sortpuzzle.audio() === 'running', null, { timeout: 5000 });
     budgets.openingFps = await frameRate(page, 1500);  // the opening effects play now
-    // The cannon shoots the jars to their places and the candies drop in (about 5 s): taps go
-    // to where the jars stand once it is over.
-    const started = r.frame;
-    r = await waitForReport(page, 'the opening to end', (x) => x.frame > started + 330, 30000);
+    r = await waitForOpening(page, r);
     // Lift from jar 1, drop into 3; 2 into 1; 3 into 2 (each move waits for the last to land).
     const moves = [[1, 3], [2, 1], [3, 2]];
     for (const [i, [from, to]] of moves.entries()) {
@@ -241,8 +246,7 @@ test('the web build in a browser', { timeout: 300000 }, async (t) => {
     assert.ok(Math.abs(button(r, 'Start').screen[0] - 206) < 1, 'points stay in CSS pixels');
     await p2.touchscreen.tap(...button(r, 'Start').screen);
     r = await waitForReport(p2, 'Start to go', (x) => !button(x, 'Start'));
-    const started = r.frame;  // the jars stand in their places once the opening is over
-    r = await waitForReport(p2, 'the opening to end', (x) => x.frame > started + 330, 30000);
+    r = await waitForOpening(p2, r);
     const jar = r.containers[0].screen;
     await p2.touchscreen.tap(jar[0], jar[1]);
     await waitForReport(p2, 'a lift from jar 1', (x) => events(x, 'lift').some((e) => e.container === 1));
