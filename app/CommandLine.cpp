@@ -92,6 +92,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return &args[++i];
         };
         const std::string* v = nullptr;
+        // A count from 1 to `max`: "--soak wants a whole number of taps from 1 to ...".
+        auto count = [&](const char* needs, const char* unit,
+                         unsigned long long max) -> std::optional<int> {
+            if (!(v = value(needs))) return std::nullopt;
+            unsigned long long n = 0;
+            if (!ParseWhole(*v, max, n) || n == 0) {
+                error = a + " wants a whole number" + unit + " from 1 to " + std::to_string(max) +
+                        ", not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            return static_cast<int>(n);
+        };
         if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--headless") {
@@ -166,24 +178,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--autoplay-interval") {
-            if (!(v = value("a number of frames"))) return std::nullopt;
-            unsigned long long n = 0;
-            if (!ParseWhole(*v, kMaxAutoplayInterval, n) || n == 0) {
-                error = "--autoplay-interval wants a whole number of frames from 1 to " +
-                        std::to_string(kMaxAutoplayInterval) + ", not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            cl.autoplayInterval = static_cast<int>(n);
+            std::optional<int> n = count("a number of frames", " of frames", kMaxAutoplayInterval);
+            if (!n) return std::nullopt;
+            cl.autoplayInterval = *n;
             autoplayIntervalGiven = true;
         } else if (a == "--stage") {
-            if (!(v = value("a stage number"))) return std::nullopt;
-            unsigned long long n = 0;
-            if (!ParseWhole(*v, kMaxStage, n) || n == 0) {
-                error = "--stage wants a whole number from 1 to " + std::to_string(kMaxStage) +
-                        ", not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            cl.stage = static_cast<int>(n);
+            std::optional<int> n = count("a stage number", "", kMaxStage);
+            if (!n) return std::nullopt;
+            cl.stage = n;
         } else if (a == "--solve") {
             cl.solve = true;
         } else if (a == "--optimal") {
@@ -198,32 +200,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!(v = value("a file to write"))) return std::nullopt;
             cl.solveTapsJson = *v;
         } else if (a == "--budget-ms") {
-            if (!(v = value("a number of milliseconds"))) return std::nullopt;
-            unsigned long long n = 0;
-            if (!ParseWhole(*v, kMaxBudgetMs, n) || n == 0) {
-                error = "--budget-ms wants a whole number from 1 to " +
-                        std::to_string(kMaxBudgetMs) + ", not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            cl.budgetMs = static_cast<int>(n);
+            std::optional<int> n = count("a number of milliseconds", "", kMaxBudgetMs);
+            if (!n) return std::nullopt;
+            cl.budgetMs = n;
         } else if (a == "--capacity") {
-            if (!(v = value("a number of pieces"))) return std::nullopt;
-            unsigned long long n = 0;
-            if (!ParseWhole(*v, kMaxCapacity, n) || n == 0) {
-                error = "--capacity wants a whole number from 1 to " +
-                        std::to_string(kMaxCapacity) + ", not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            cl.capacity = static_cast<int>(n);
+            std::optional<int> n = count("a number of pieces", "", kMaxCapacity);
+            if (!n) return std::nullopt;
+            cl.capacity = n;
         } else if (a == "--soak") {
-            if (!(v = value("a number of taps"))) return std::nullopt;
-            unsigned long long n = 0;
-            if (!ParseWhole(*v, kMaxSoakTaps, n) || n == 0) {
-                error = "--soak wants a whole number of taps from 1 to " +
-                        std::to_string(kMaxSoakTaps) + ", not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            cl.soak = static_cast<int>(n);
+            std::optional<int> n = count("a number of taps", " of taps", kMaxSoakTaps);
+            if (!n) return std::nullopt;
+            cl.soak = n;
         } else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
