@@ -29,14 +29,14 @@ import os
 import sys
 
 import content_files
+from design_screen import SCREEN_W, SCREEN_H
 import scene_adflow
 import scene_customers
 import scene_flow
 import scene_feedback
 import scene_levelflow
 
-# --- screen and camera -----------------------------------------------------------------------
-SCREEN_W, SCREEN_H = 640, 1136
+# --- screen and camera (the screen: design_screen.py) ----------------------------------------
 CAMERA_FOV = 60.0          # vertical, degrees
 CAMERA_PITCH = 20.0        # degrees down from the horizontal
 CAMERA_DISTANCE = 13.0     # from the point it looks at, world units
