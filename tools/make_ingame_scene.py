@@ -23,6 +23,9 @@ twice the rise) every flight clears every glass. check_layout() proves it for al
 Python 3 standard library only.
 """
 
+# Sections: screen and camera | jars | pieces | helpers | the board | the opening | UI |
+# moves, undo, hint, par | the scene | checks and output
+
 import json
 import math
 import os
