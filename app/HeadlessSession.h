@@ -14,6 +14,7 @@
 #include "app/PlayRecorder.h"
 #include "app/PlayScript.h"
 #include "platform/backends/headless/HeadlessDriver.h"
+#include "platform/core/DesignScreen.h"
 #include "platform/storage/ResourceStore.h"
 
 /// A deal, a script event or a scene that the session cannot use.
@@ -28,7 +29,8 @@ class HeadlessSession {
 public:
     static constexpr double kFramesPerSecond = 60;
     /// The portrait design screen, pixels.
-    static constexpr float kDesignWidth = 640, kDesignHeight = 1136;
+    static constexpr float kDesignWidth = eng::kDesignScreenWidth,
+                           kDesignHeight = eng::kDesignScreenHeight;
 
     /// `seed` seeds the World's random source (the random deal among it); without one the
     /// session draws a seed from the system's entropy, so every launch deals a new board. The

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/HeadlessSession.h"
+#include "platform/core/DesignScreen.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneNode.h"
@@ -55,7 +56,7 @@ void BuildCard(eng::World& world, const std::string& scene, const std::string& m
     eng::SceneNode* root = world.CreateNode("LoadErrorCard");
     root->AddComponent<eng::Canvas>()->sortOrder = 100;
     auto* scaler = root->AddComponent<eng::CanvasScaler>();
-    scaler->referenceResolution = {640, 1136};
+    scaler->referenceResolution = {eng::kDesignScreenWidth, eng::kDesignScreenHeight};
     scaler->matchWidthOrHeight = 0.5f;  // fits a wide window too
 
     eng::SceneNode* dim = world.CreateNode("Dim", root);

@@ -3,6 +3,7 @@
 // 640 x 1136 design (tablets), so the UI is not cut at the top and bottom. Acts once, when
 // created; later screen changes are not followed.
 
+#include "platform/core/DesignScreen.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/serialize/ComponentRegistry.h"
@@ -10,7 +11,7 @@
 class WideScreenResize : public eng::Component {
 public:
     /// The design resolution (portrait).
-    static constexpr eng::Vec2 ScreenSize{640.0f, 1136.0f};
+    static constexpr eng::Vec2 ScreenSize{eng::kDesignScreenWidth, eng::kDesignScreenHeight};
     /// Height over width of the design (1.775); a screen with a smaller ratio is wider.
     float WideScreenJudgeRate;
 

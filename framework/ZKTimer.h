@@ -12,6 +12,7 @@ public:
 
     /// Game-clock time (seconds) at which the last measurement ended; 0 for a new timer.
     float CurrentGameTime() const { return currentGameTime_; }
+    /// The property is writable, as the game manager's timer is meant to be; nothing sets it yet.
     void SetCurrentGameTime(float seconds) { currentGameTime_ = seconds; }
 
     /// Optional start step: takes the launch date-time and measures from the game-clock time

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "levelflow/LevelFlowEvents.h"
+#include "platform/core/DesignScreen.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
 
 namespace {
-constexpr float kDesignWidth = 640, kDesignHeight = 1136;
+constexpr float kDesignWidth = eng::kDesignScreenWidth, kDesignHeight = eng::kDesignScreenHeight;
 }
 
 void JarLayout::Start() {

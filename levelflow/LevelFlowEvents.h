@@ -1,9 +1,9 @@
 #pragma once
-// What the level flow tells the features around a level (sound, haptics, ads, analytics, the
-// HUD): a stage began, was cleared, was restarted, is being left for the next one; and how
-// much of the screen's bottom the board must leave free (the banner ad). Persistent, so a
-// manager that lives across levels subscribes once; a level's component subscribes with
-// AddTo(*this) and is dropped with its level.
+// The level flow's events for the features around a level (the ad and analytics flows listen,
+// and the jar layout): a stage began, was cleared, was restarted, is being left for the next
+// one; and how much of the screen's bottom the board must leave free (the banner ad).
+// Persistent, so a manager that lives across levels subscribes once; a level's component
+// subscribes with AddTo(*this) and is dropped with its level.
 
 #include "framework/ZKSingletonBehaviour.h"
 #include "platform/flow/EventStream.h"

@@ -130,7 +130,6 @@ public:
 
     /// The rate test for one draw r of 1 to 99: r / 100 in single precision at most `rate`.
     static bool PassesRate(int draw, float rate);
-    const Rules& GetRules() const { return rules_; }
 
 private:
     struct Answer;

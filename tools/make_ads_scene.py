@@ -18,10 +18,10 @@ import json
 import sys
 
 import content_files
+from design_screen import SCREEN_W, SCREEN_H
 
 SCENE = "scenes/Ads.json"
 
-SCREEN_W, SCREEN_H = 640, 1136
 # The stand-in's rectangle is 500 design units high at the bottom centre; everything of the
 # panel stays above it.
 RECTANGLE_TOP = 500

@@ -23,20 +23,23 @@ twice the rise) every flight clears every glass. check_layout() proves it for al
 Python 3 standard library only.
 """
 
+# Sections: screen and camera | jars | pieces | helpers | the board | the opening | UI |
+# moves, undo, hint, par | the scene | checks and output
+
 import json
 import math
 import os
 import sys
 
 import content_files
+from design_screen import SCREEN_W, SCREEN_H
 import scene_adflow
 import scene_customers
 import scene_flow
 import scene_feedback
 import scene_levelflow
 
-# --- screen and camera -----------------------------------------------------------------------
-SCREEN_W, SCREEN_H = 640, 1136
+# --- screen and camera (the screen: design_screen.py) ----------------------------------------
 CAMERA_FOV = 60.0          # vertical, degrees
 CAMERA_PITCH = 20.0        # degrees down from the horizontal
 CAMERA_DISTANCE = 13.0     # from the point it looks at, world units

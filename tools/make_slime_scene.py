@@ -25,10 +25,10 @@ import os
 import sys
 
 import content_files
+from design_screen import SCREEN_W, SCREEN_H
 
 
 # --- the view -------------------------------------------------------------------------------------
-SCREEN_W, SCREEN_H = 640, 1136      # the design screen (portrait)
 VIEW_HEIGHT = 13.0                  # world units from the bottom to the top of the screen
 VIEW_CENTRE_Y = 3.4
 CAMERA_FOV = 40.0

@@ -1,5 +1,6 @@
 #include "platform/ads/LocalAdOverlay.h"
 
+#include "platform/core/DesignScreen.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -95,7 +96,7 @@ void LocalAdOverlay::Build() {
     SceneNode* root = world_.CreateNode(kRootName);
     root->AddComponent<Canvas>()->sortOrder = kSortOrder;
     auto* scaler = root->AddComponent<CanvasScaler>();
-    scaler->referenceResolution = {640, 1136};
+    scaler->referenceResolution = {kDesignScreenWidth, kDesignScreenHeight};
     scaler->matchWidthOrHeight = 0.5f;  // wide windows too
     world_.DontDestroyOnLoad(*root);
     root_ = Handle<SceneNode>(root);

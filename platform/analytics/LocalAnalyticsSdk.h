@@ -77,7 +77,6 @@ public:
 
 private:
     void Send(const std::string& eventId, std::optional<float> value);
-    void Fetch();
     bool Append(const std::string& line, std::string& error);
 
     World& world_;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DesignScreen.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -142,13 +143,13 @@ private:
 
 /// Screen size in pixels and the safe area (the part not covered by notches), lower-left origin.
 struct Screen {
-    int width = 640;
-    int height = 1136;
+    int width = kDesignScreenWidth;
+    int height = kDesignScreenHeight;
     float dpi = 326;
     struct Rect {
         float x = 0, y = 0, width = 0, height = 0;
     };
-    Rect safeArea{0, 0, 640, 1136};
+    Rect safeArea{0, 0, kDesignScreenWidth, kDesignScreenHeight};
     /// Where the screen sits in what the player sees: the top-left corner of the screen in
     /// the window's own units (window pixels natively, CSS pixels of the page in a browser)
     /// from the window's top-left corner, and screen pixels per such unit. The window backend

@@ -15,14 +15,8 @@ inline TweenHandle Move(SceneNode* node, const Vec3& to, float seconds) {
 inline TweenHandle LocalMove(SceneNode* node, const Vec3& to, float seconds) {
     return Runner().LocalMove(node, to, seconds);
 }
-inline TweenHandle MoveX(SceneNode* node, float to, float seconds) {
-    return Runner().MoveAxis(node, 0, to, seconds);
-}
 inline TweenHandle MoveY(SceneNode* node, float to, float seconds) {
     return Runner().MoveAxis(node, 1, to, seconds);
-}
-inline TweenHandle MoveZ(SceneNode* node, float to, float seconds) {
-    return Runner().MoveAxis(node, 2, to, seconds);
 }
 inline TweenHandle LocalRotate(SceneNode* node, const Vec3& degrees, float seconds) {
     return Runner().LocalRotate(node, degrees, seconds);

@@ -1,5 +1,8 @@
 #include "platform/tween/TweenRunner.h"
 
+// Sections: shared helpers (time slack, quaternions, the punch wave) | awaiter | handle |
+// sequence | runner: creation | runner: stepping
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -30,7 +30,6 @@ public:
     /// in that click if it had not yet.
     bool RemoveListener(int id);
     void RemoveAllListeners();
-    int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
     /// Runs the listeners now, if the button is interactable and in effect. An exception
     /// from one listener is logged as an error and the others still run. Returns whether it

@@ -8,6 +8,7 @@
 // Put canvases at the top of the scene; a Canvas below another canvas is not a root and its
 // node is laid out as an ordinary UI element of the outer canvas.
 
+#include "platform/core/DesignScreen.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/serialize/ComponentRegistry.h"
@@ -44,7 +45,7 @@ public:
 class CanvasScaler : public Component {
 public:
     /// Design resolution in pixels.
-    Vec2 referenceResolution{640, 1136};
+    Vec2 referenceResolution{kDesignScreenWidth, kDesignScreenHeight};
     /// 0 = fit the width, 1 = fit the height; values outside 0..1 are clamped.
     float matchWidthOrHeight = 0;
 

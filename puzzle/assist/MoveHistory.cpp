@@ -34,7 +34,6 @@ void MoveHistory::Start() {
                     undoable_.clear();  // a finished container: its customer has reacted
                 else
                     undoable_.push_back(made);
-                onMovesChanged_.Publish(moves_);
                 break;
             }
         }

@@ -27,8 +27,6 @@ public:
     int Moves() const { return moves_; }
     /// Moves that can be taken back, oldest first, in board indices.
     const std::vector<Move>& Undoable() const { return undoable_; }
-    /// One value (the new count) per move.
-    eng::EventStream<int>& OnMovesChanged() { return onMovesChanged_; }
     /// One value per lift, drop or send-home: whatever was planned on the board is stale.
     eng::EventStream<void>& OnBoardChanged() { return onBoardChanged_; }
 
@@ -49,7 +47,6 @@ private:
     std::vector<Move> undoable_;
     bool takingBack_ = false;
     Move takeBack_;
-    eng::EventStream<int> onMovesChanged_;
     eng::EventStream<void> onBoardChanged_;
 };
 

@@ -38,8 +38,6 @@ public:
     int TypeId(int t) const { return typeIds_[static_cast<size_t>(t - 1)]; }
     /// Dense type of a type id; 0 when the board holds none of it.
     int DenseOf(int typeId) const;
-    /// Some container starts over its capacity (the count check of Unsolvable does not hold).
-    bool HasOverfull() const { return overfull_; }
 
     /// Writes the containers of `stacks` (board order, not sorted) into `out` (StateWords()).
     void Pack(const std::vector<std::vector<int>>& stacks, uint64_t* out) const;

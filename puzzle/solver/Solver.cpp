@@ -1,5 +1,10 @@
 #include "puzzle/solver/Solver.h"
 
+// Sections, each found by its first name: SolveStatusName | class Search (one best-first search:
+// expanding, the canonical path, the order's pulls, children) | struct Solver::Impl (the phases
+// of a solve: the first search, the refining weights, the proving search; the time budget) |
+// Solver and Solve (the public calls)
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>

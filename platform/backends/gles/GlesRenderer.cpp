@@ -1,6 +1,7 @@
 #include "platform/backends/gles/GlesRenderer.h"
 
-// Sections: shaders | geometry cache | scene pass | particles | debug lines | UI pass
+// Sections: shaders | small helpers | geometry cache | scene pass | particles | debug lines |
+// UI pass
 // (shader materials drawn into render targets: MaterialPass.h)
 
 #include <algorithm>

@@ -25,7 +25,6 @@ public:
     explicit HeadlessDriver(World& world, double fps = 60.0);
 
     World& GetWorld() { return world_; }
-    double FrameSeconds() const { return dt_; }
 
     void SetSeed(uint64_t seed) { world_.GetRandom().Seed(seed); }
     void SetScreenSize(int width, int height);

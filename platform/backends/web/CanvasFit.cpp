@@ -34,7 +34,6 @@ void CanvasFit::Update() {
     if (w < 1 || h < 1) return;  // not laid out (yet)
     // The ratio actually used: the device's, within the limits.
     double used = std::min({governor_.Ratio(ratio), kMaxPixelRatio, kMaxSide / std::max(w, h)});
-    used_ = used;
     int width = static_cast<int>(std::lround(w * used)),
         height = static_cast<int>(std::lround(h * used));
     // Straight to the page's canvas: the browser's glfwSetWindowSize asks for full screen when

@@ -32,13 +32,11 @@ public:
     /// A frame of the game ticked (`targetFrameRate` its World's): frames that keep missing it
     /// draw fewer pixels from the next Update on (PixelRatioGovernor).
     void FrameTicked(int targetFrameRate);
-    /// Backing pixels per CSS pixel now.
-    double PixelRatio() const { return used_; }
 
 private:
     gles::GlesWindow& window_;
     PixelRatioGovernor governor_{kMaxPixelRatio};
-    double cssWidth_ = -1, cssHeight_ = -1, ratio_ = -1, used_ = 1;
+    double cssWidth_ = -1, cssHeight_ = -1, ratio_ = -1;
 };
 
 }  // namespace eng::web
