@@ -293,7 +293,9 @@ test('the web build in a browser', { timeout: 300000 }, async (t) => {
     const p = await fresh.newPage();
     await p.goto(url + '?seed=3');
     await p.evaluate(() => window.sortpuzzle.ready);
-    const web = await waitForReport(p, 'the par', (x) => x.par !== null && x.frame >= 120);
+    // 120 frames and the par's search in slices: a busy 2-core machine draws a dozen frames a
+    // second, so this waits as long as the opening's subtests do.
+    const web = await waitForReport(p, 'the par', (x) => x.par !== null && x.frame >= 120, 60000);
     await fresh.close();
     const board = (r) => ({ seed: r.seed, scene: r.scene, stage: r.stage, coins: r.coins, moves: r.moves,
                             par: r.par, parOptimal: r.parOptimal, ids: r.containers.map((c) => c.ids) });
