@@ -9,11 +9,16 @@ using Brisk::SortPuzzle::PieceContainerModelPtr;
 
 void CoinEffectView::Start() {
     Setup();
+    UpdateCanvasScaleRate();
+}
+
+void CoinEffectView::UpdateCanvasScaleRate() {
     eng::Canvas* canvas = _canvas.TryGet();
     eng::UiRect* rect = canvas ? canvas->Node().GetComponent<eng::UiRect>() : nullptr;
     const eng::Screen& screen = GetWorld().GetScreen();
     if (rect && screen.width > 0 && screen.height > 0) {
-        // Laid out first: before the first UI pass the canvas has not taken the screen's size.
+        // Laid out first: the canvas takes the screen's size in the UI pass, which may not
+        // have run since the screen changed.
         eng::Vec2 size = rect->RectInParent().Size();
         _canvasScaleRate = {size.x / static_cast<float>(screen.width),
                             size.y / static_cast<float>(screen.height)};
@@ -43,6 +48,9 @@ eng::AsyncTask CoinEffectView::Gather(eng::Ref<CoinEffectView> self, PieceContai
         screenPoint = camera->WorldToScreenPoint(jar->Node().Position());
     eng::Canvas* canvas = self->_canvas.TryGet();
     if (!canvas || !self->_coinEffect) co_return;
+    // The screen as it is now: a window resized, or the web page stepping its pixel ratio down,
+    // changes how many canvas units a pixel is.
+    self->UpdateCanvasScaleRate();
 
     eng::SceneNode* coin = self->GetWorld().Instantiate(*self->_coinEffect, &canvas->Node());
     coin->SetActive(true);

@@ -29,8 +29,9 @@ public:
     /// Seconds of the flight to _coinMoveToPos.
     static constexpr float kFlySeconds = 0.25f;
 
-    /// Setup(), then _canvasScaleRate for the screen as it is now (a later change of screen
-    /// size is not followed).
+    /// Setup(), then _canvasScaleRate for the screen as it is now. Every coin reads it again
+    /// for the screen of its own moment, so a resized window or a changed pixel ratio still
+    /// puts the coin over its jar.
     void Start() override;
     /// Subscribes to the game presenter's finished containers for this component's lifetime;
     /// each one starts GatherCoinFromContainer fire-and-forget.
@@ -38,7 +39,7 @@ public:
     /// The coin of one finished container: completes once it has arrived and vanished.
     eng::AsyncTask GatherCoinFromContainer(Brisk::SortPuzzle::PieceContainerModelPtr model);
 
-    /// Canvas units per screen pixel, x and y.
+    /// Canvas units per screen pixel, x and y, as the last coin (or Start) read them.
     eng::Vec2 CanvasScaleRate() const { return _canvasScaleRate; }
     /// The canvas that holds the coins, or nullptr.
     eng::Canvas* CoinCanvas() const { return _canvas.TryGet(); }
@@ -55,6 +56,9 @@ public:
     static void DeclareFields(eng::FieldList<CoinEffectView>& f);
 
 private:
+    /// _canvasScaleRate for the current screen size (kept as it is without a canvas rect or
+    /// a screen size).
+    void UpdateCanvasScaleRate();
     static eng::AsyncTask Gather(eng::Ref<CoinEffectView> self,
                                  Brisk::SortPuzzle::PieceContainerModelPtr model);
 

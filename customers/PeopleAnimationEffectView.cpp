@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "customers/DevelopmentKeys.h"
 #include "platform/flow/FrameStreams.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
@@ -61,9 +62,11 @@ void PeopleAnimationEffectView::Setup() {
         .Subscribe(*this, [this] {
             if (!drivenByOrders_) MoveToNextIndexPos().Forget();
         });
-    eng::EveryUpdate()
-        .Where([&world] { return world.GetInput().GetKeyDown(eng::Key::A); })
-        .Subscribe(*this, [this] { SetAngry(); });
+    // A development key: players never get it (customers/DevelopmentKeys.h).
+    if (DevelopmentKeys::Enabled())
+        eng::EveryUpdate()
+            .Where([&world] { return world.GetInput().GetKeyDown(eng::Key::A); })
+            .Subscribe(*this, [this] { SetAngry(); });
 
     for (size_t i = 0; i < _people.size(); ++i) {
         PersonModelView* person = _people[i].TryGet();

@@ -22,7 +22,9 @@
 //    and leave the line one place ahead of the orders for the rest of the level, so the order
 //    presenter calls DriveFromOrders() and the S watch then does nothing. A keeps working: it
 //    only changes how the customer being served looks and leaves, never which order or which
-//    customer is current.
+//    customer is current. A is watched only where the development keys are on (debug builds,
+//    or the deployment setting DEV_KEYS_ENABLED; customers/DevelopmentKeys.h): the release
+//    and web builds a player gets ignore it.
 //  - Missing scene references: an unset stand, look-at or exit node reads as this component's
 //    own node; unset customers are skipped.
 

@@ -3,9 +3,22 @@
 // SceneLoadError naming the file, never a crash or another exception. A scene that builds is
 // then loaded into a running world for a few frames: whatever values a file can set, the
 // engine's components wake, run and go without a fault.
+//
+// Templates that place one another: the input cut at NUL bytes (fuzz::SplitAtNul) is, after
+// the first part (the scene and templates/Fuzz, as above), one template per part: part k is
+// "templates/T<k>" (at most kMaxParts). "$NEXT" in a part names the template after it,
+// "templates/T<k+1>". A part that begins "*N" and a line break stands for a chain of N copies
+// of the rest (1 <= N <= kMaxCopies): copy 0 is templates/T<k>, copy i templates/T<k>_<i>,
+// $NEXT in each names the next copy and in the last templates/T<k+1>. So a few bytes reach
+// long chains and chains that multiply, and the fuzzer checks that whatever builds stays
+// within eng::SceneBuildLimits and that a refusal over a limit names the scene file first.
+//
+// Seeds of chains: fuzz/corpus/SceneFile/*.bin; the chain of 2,000 templates that overflowed
+// the stack is fuzz/regressions/SceneFile/template-chain-2000.bin.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +90,74 @@ void WriteFile(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+constexpr size_t kMaxParts = 8;
+constexpr long kMaxCopies = 4096;  // the unchecked loader overflowed the stack at 2,000
+
+std::string Replaced(std::string text, const std::string& next) {
+    for (size_t at = text.find("$NEXT"); at != std::string::npos;
+         at = text.find("$NEXT", at + next.size()))
+        text.replace(at, 5, next);
+    return text;
+}
+
+/// Writes parts 1.. of the input as the templates T<k> (see the top of this file); returns
+/// the files written, to be removed before the next input.
+std::vector<fs::path> WriteTemplateParts(const fs::path& folder,
+                                         const std::vector<std::string>& parts) {
+    std::vector<fs::path> written;
+    const size_t count = std::min(parts.size(), kMaxParts + 1);
+    for (size_t k = 1; k < count; ++k) {
+        std::string text = parts[k];
+        long copies = 1;
+        if (text.size() > 1 && text[0] == '*') {
+            size_t end = text.find('\n');
+            std::string digits = text.substr(1, end == std::string::npos ? 0 : end - 1);
+            if (!digits.empty() && digits.size() <= 5 &&
+                std::all_of(digits.begin(), digits.end(),
+                            [](char c) { return c >= '0' && c <= '9'; })) {
+                copies = std::clamp(std::stol(digits), 1L, kMaxCopies);
+                text.erase(0, end + 1);
+            }
+        }
+        const std::string base = "T" + std::to_string(k);
+        auto name = [&](long i) { return i == 0 ? base : base + "_" + std::to_string(i); };
+        for (long i = 0; i < copies; ++i) {
+            std::string next = i + 1 < copies ? name(i + 1) : "T" + std::to_string(k + 1);
+            fs::path p = folder / (name(i) + ".json");
+            WriteFile(p, Replaced(text, "templates/" + next));
+            written.push_back(p);
+        }
+    }
+    return written;
+}
+
+/// Depth (a root alone is 1) and node count of a built subtree, without recursion.
+std::pair<int, size_t> Measure(const SceneNode& root) {
+    std::vector<std::pair<const SceneNode*, int>> stack{{&root, 1}};
+    int depth = 0;
+    size_t nodes = 0;
+    while (!stack.empty()) {
+        auto [n, d] = stack.back();
+        stack.pop_back();
+        ++nodes;
+        depth = std::max(depth, d);
+        for (const auto& child : n->Children()) stack.emplace_back(child.get(), d + 1);
+    }
+    return {depth, nodes};
+}
+
+void ExpectWithinLimits(const std::vector<std::shared_ptr<SceneNode>>& roots) {
+    size_t nodes = 0;
+    for (const auto& root : roots) {
+        auto [depth, count] = Measure(*root);
+        if (depth > SceneBuildLimits::kMaxDepth)
+            fuzz::Broken("a build nested " + std::to_string(depth) + " nodes deep");
+        nodes += count;
+    }
+    if (nodes > SceneBuildLimits::kMaxNodes)
+        fuzz::Broken("a build made " + std::to_string(nodes) + " nodes");
+}
+
 struct Folder {
     fs::path content;
     Folder() {
@@ -98,18 +179,31 @@ struct Folder {
     }
 };
 
-void ExpectLoadError(const SceneLoadError& e, const char* file) {
-    if (std::string(e.what()).find(file) == std::string::npos)
-        fuzz::Broken(std::string("a load error that does not name its file: ") + e.what());
+void ExpectLoadError(const SceneLoadError& e, const std::string& file) {
+    const std::string message = e.what();
+    if (message.find(file) == std::string::npos)
+        fuzz::Broken("a load error that does not name its file: " + message);
+    // A limit counts the whole build: its refusal names the outermost file first.
+    const bool overLimit = message.find("nodes nested deeper than") != std::string::npos ||
+                           message.find("nodes in one load") != std::string::npos;
+    if (overLimit && message.rfind(file, 0) != 0)
+        fuzz::Broken("a limit error that does not start with its file: " + message);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Folder folder;
-    const std::string bytes = fuzz::AsText(data, size);
+    static std::vector<fs::path> lastParts;
+    for (const auto& p : lastParts) {
+        std::error_code ec;
+        fs::remove(p, ec);
+    }
+    const std::vector<std::string> parts = fuzz::SplitAtNul(data, size);
+    const std::string& bytes = parts[0];
     WriteFile(folder.content / "scenes" / "Fuzz.json", bytes);
     WriteFile(folder.content / "templates" / "Fuzz.json", bytes);
+    lastParts = WriteTemplateParts(folder.content / "templates", parts);
 
     World world;
     ResourceStore store(folder.content);
@@ -121,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
             auto roots =
                 BuildSceneDocument(world, scene->Document(), "content/scenes/Fuzz.json", store);
+            ExpectWithinLimits(roots);
             builds = true;
         } catch (const SceneLoadError& e) {
             ExpectLoadError(e, "content/scenes/Fuzz.json");
@@ -132,8 +227,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
             auto root = tmpl->Build(world);
             if (!root) fuzz::Broken("a template built nothing without an error");
+            ExpectWithinLimits({root});
         } catch (const SceneLoadError& e) {
-            ExpectLoadError(e, "Fuzz.json");
+            ExpectLoadError(e, "content/templates/Fuzz.json");
         }
     }
     if (builds) {

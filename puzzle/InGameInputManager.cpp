@@ -15,8 +15,30 @@ void InGameInputManager::TouchPieceContainer(PieceContainerModelPtr model) {
     _onInputTouchPieceContainer.Publish(model);
 }
 
+void InGameInputManager::Awake() {
+    if (IsDontDestroy) {
+        InGameInputManager* live = I();
+        if (live && live != this)
+            live->AdoptContainerButtons(std::move(_containerButtons), std::move(_containerViews));
+    }
+    ZKSingletonBehaviour::Awake();
+}
+
 void InGameInputManager::Start() {
     ZKSingletonBehaviour::Start();
+    started_ = true;
+    WireContainerButtons();
+}
+
+void InGameInputManager::AdoptContainerButtons(
+    std::vector<eng::Handle<eng::Button>> buttons,
+    std::vector<eng::Handle<IPieceContainerView>> views) {
+    _containerButtons = std::move(buttons);
+    _containerViews = std::move(views);
+    if (started_) WireContainerButtons();  // else Start wires them
+}
+
+void InGameInputManager::WireContainerButtons() {
     for (size_t i = 0; i < _containerButtons.size(); ++i) {
         eng::Button* button = _containerButtons[i].TryGet();
         if (!button) continue;

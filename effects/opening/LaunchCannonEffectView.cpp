@@ -48,6 +48,7 @@ void LaunchCannonEffectView::SetContainersInside(
     for (const auto& jar : containers) {
         _containerPoses.emplace_back(jar, jar->Node().Position());
         jars_.emplace_back();
+        jars_.back().scale = jar->Node().LocalScale();
         TakeRestingPieces(_containerPoses.size() - 1);
     }
 }
@@ -139,7 +140,7 @@ eng::AsyncTask LaunchCannonEffectView::Shots(eng::Ref<LaunchCannonEffectView> se
         eng::SceneNode& node = self->_containerPoses[i].first->Node();
         eng::TweenSequence flight = eng::Tween::Sequence();
         flight.Append(eng::Tween::Move(&node, place, moveSeconds).SetEase(eng::Ease::Linear));
-        flight.Join(eng::Tween::Scale(&node, {1, 1, 1}, moveSeconds).SetEase(eng::Ease::OutBack));
+        flight.Join(eng::Tween::Scale(&node, state.scale, moveSeconds).SetEase(eng::Ease::OutBack));
         eng::Handle<LaunchCannonEffectView> handle(self.Get());
         flight.OnComplete([handle, i] {
             if (LaunchCannonEffectView* effect = handle.TryGet()) effect->FlightEnded(i);
@@ -197,7 +198,7 @@ void LaunchCannonEffectView::PutInPlace(size_t i) {
         case Stage::Waiting:
             if (PieceContainerView* jar = _containerPoses[i].first.TryGet()) {
                 jar->Node().SetPosition(_containerPoses[i].second);
-                jar->Node().SetLocalScale({1, 1, 1});
+                jar->Node().SetLocalScale(state.scale);
             }
             state.stage = Stage::InPlace;
             ReleaseAll(i);

@@ -4,8 +4,8 @@
 // nothing 3 units below the cannon. Then, jar by jar in board order, the cannon sinks one
 // _downSpaceSpan step when the jar's place is not more than that above it, turns toward the
 // place while its barrel pumps, and the jar flies from that point to its place, growing to
-// full size with a small overshoot. The effect is over one second after the last aim. The
-// cannon keeps the height and turn it reached.
+// its full size (the local scale it had at Setup) with a small overshoot. The effect is over one
+// second after the last aim. The cannon keeps the height and turn it reached.
 //
 // Decisions beyond the bare sequence, so that the board always ends as the model says:
 //  - The pieces leave a jar when that jar's own flight has ended, not when the last flight
@@ -74,6 +74,9 @@ private:
         Stage stage = Stage::InPlace;
         std::vector<eng::Handle<PieceView>> held;
         eng::TweenHandle flight;
+        /// The jar's local scale at Setup: its full size, which the flight grows it back to
+        /// (a scene may give jars any size, not only 1).
+        eng::Vec3 scale{1, 1, 1};
     };
 
     static eng::AsyncTask Launch(eng::Ref<LaunchCannonEffectView> self);

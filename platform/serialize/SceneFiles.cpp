@@ -31,6 +31,57 @@ struct TemplateStackEntry {
     TemplateStackEntry& operator=(const TemplateStackEntry&) = delete;
 };
 
+/// What one build (a scene load, or one Build of a template placed at run time) has used of
+/// SceneBuildLimits so far. The files of a build share it: a template placed by a file of the
+/// build counts against the limits of the build that placed it, so a chain of templates that
+/// place one another cannot nest or multiply without bound.
+struct BuildBudget {
+    int depth = 0;     ///< NODE objects being built right now, outermost file to innermost
+    size_t nodes = 0;  ///< nodes made so far
+};
+
+BuildBudget*& CurrentBudget() {
+    static BuildBudget* current = nullptr;
+    return current;
+}
+
+/// Opens a build's budget unless one is open already (the file is a template placed by a file
+/// of a build under way); the outermost scope closes it.
+class BudgetScope {
+public:
+    BudgetScope() : outermost_(CurrentBudget() == nullptr) {
+        if (outermost_) CurrentBudget() = &own_;
+    }
+    ~BudgetScope() {
+        if (outermost_) CurrentBudget() = nullptr;
+    }
+    BudgetScope(const BudgetScope&) = delete;
+    BudgetScope& operator=(const BudgetScope&) = delete;
+    BuildBudget& Budget() const { return *CurrentBudget(); }
+
+private:
+    bool outermost_;
+    BuildBudget own_;
+};
+
+/// A build limit broken in some file of a build. The templates between pass it up without
+/// adding their "(placed by ...)": the message names the outermost file and its node first,
+/// where the chain starts (what the load-error card shows), then where the limit was reached.
+class BuildLimitError : public SceneLoadError {
+public:
+    BuildLimitError(const std::string& place, std::string limit, std::string reachedIn)
+        : SceneLoadError(place + ": " + limit +
+                         (reachedIn == place ? "" : " (reached in " + reachedIn + ")")),
+          limit_(std::move(limit)),
+          reachedIn_(std::move(reachedIn)) {}
+    const std::string& Limit() const { return limit_; }
+    const std::string& ReachedIn() const { return reachedIn_; }
+
+private:
+    std::string limit_;
+    std::string reachedIn_;
+};
+
 /// Builds the nodes of one file and resolves its references.
 class FileBuilder : public LoadContext {
 public:
@@ -38,14 +89,17 @@ public:
         : world_(world), store_(std::move(store)), file_(std::move(file)) {}
 
     std::shared_ptr<SceneNode> BuildNode(const json& j, const std::string& parentPath) {
-        // Far deeper than any real scene; a runaway file fails instead of exhausting the stack.
-        if (depth_ >= kMaxDepth)
-            Fail(NodePlace(parentPath), "nodes nested deeper than " + std::to_string(kMaxDepth));
+        // Counted through every template placed: a runaway file, or a chain of templates each
+        // placing the next, fails instead of exhausting the stack.
+        BuildBudget& budget = budget_.Budget();
+        if (budget.depth >= SceneBuildLimits::kMaxDepth)
+            FailLimit(parentPath.empty() ? "" : NodePlace(parentPath),
+                      "nodes nested deeper than " + std::to_string(SceneBuildLimits::kMaxDepth));
         struct Deeper {
             int& d;
             explicit Deeper(int& depth) : d(depth) { ++d; }
             ~Deeper() { --d; }
-        } deeper(depth_);
+        } deeper(budget.depth);
         if (!j.is_object())
             Fail(parentPath.empty() ? "" : NodePlace(parentPath), "a node must be an object");
         if (j.contains("template")) return BuildInstance(j, parentPath);
@@ -57,6 +111,9 @@ public:
                   {"name", "id", "transform", "active", "tag", "layer", "components", "children"},
                   where);
 
+        if (++budget.nodes > SceneBuildLimits::kMaxNodes)
+            FailLimit(where, "more than " + std::to_string(SceneBuildLimits::kMaxNodes) +
+                                 " nodes in one load, the templates placed included");
         auto node = std::make_shared<SceneNode>(name);
         RegisterNodeId(j, node, where);
         ApplyTransform(j, *node, where);
@@ -103,6 +160,10 @@ public:
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
         throw SceneLoadError(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
     }
+    [[noreturn]] void FailLimit(const std::string& where, const std::string& limit) const {
+        const std::string place = Place(where);
+        throw BuildLimitError(place, limit, place);
+    }
 
     // --- LoadContext ------------------------------------------------------------------
     std::shared_ptr<SceneNode> NodeById(const std::string& id) override {
@@ -127,6 +188,9 @@ public:
 
 private:
     static std::string NodePlace(const std::string& path) { return "node " + Quote(path); }
+    std::string Place(const std::string& where) const {
+        return where.empty() ? file_ : file_ + ": " + where;
+    }
 
     void CheckKeys(const json& j, std::initializer_list<const char*> allowed,
                    const std::string& where) const {
@@ -209,6 +273,8 @@ private:
         std::shared_ptr<SceneNode> root;
         try {
             root = tmpl->Build(world_);
+        } catch (const BuildLimitError& e) {
+            throw BuildLimitError(Place(where), e.Limit(), e.ReachedIn());
         } catch (const SceneLoadError& e) {
             throw SceneLoadError(std::string(e.what()) + " (placed by " + file_ + ", " + where +
                                  ")");
@@ -271,8 +337,7 @@ private:
     std::map<std::string, std::shared_ptr<SceneNode>> nodes_;
     std::map<std::string, std::shared_ptr<Component>> components_;
     std::vector<Deferred> deferred_;
-    static constexpr int kMaxDepth = 128;
-    int depth_ = 0;
+    BudgetScope budget_;
 };
 
 }  // namespace

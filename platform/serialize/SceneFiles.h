@@ -45,6 +45,14 @@
 //   field "_capacity": expected a whole number
 //   content/scenes/Broken.json:7: broken JSON: syntax error while parsing object ...
 //
+// One build (a scene load, or one Build of a template a component places at run time) counts
+// every template it places against SceneBuildLimits: nodes nested deeper than kMaxDepth, or
+// more than kMaxNodes nodes, fail with one error that names the outermost file and node first
+// and then where the limit was reached:
+//
+//   content/scenes/Chain.json: node "<templates/C0>": nodes nested deeper than 128
+//   (reached in content/templates/C63.json, node "Link")
+//
 // Nodes are built unattached with no hooks run; the World attaches them and runs Awake and
 // OnEnable once the whole scene exists.
 
@@ -57,6 +65,18 @@
 #include "platform/storage/ResourceStore.h"
 
 namespace eng {
+
+/// What one build may make, the templates it places included (docs/file-limits.md gives the
+/// reasons for the numbers). A file of either size is refused before it is read
+/// (platform/storage/FileSizeLimits.h); these bound what small files can make by placing
+/// templates in one another.
+struct SceneBuildLimits {
+    /// NODE objects nested in one another, counted across files: a node that places a template
+    /// is one level and the template's root the next.
+    static constexpr int kMaxDepth = 128;
+    /// Nodes one build makes.
+    static constexpr size_t kMaxNodes = 65536;
+};
 
 /// A node template read from a file: builds a fresh subtree on every Build (throws
 /// SceneLoadError). Loaded and cached by the ResourceStore as AssetKind::NodeTemplate.

@@ -15,6 +15,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiService.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -79,6 +80,35 @@ TEST(LoadErrorCard, ALevelThatDoesNotLoadShowsItsMessageAndAReloadButton) {
         session.Run(3);  // the card runs like any scene
         EXPECT_NE(world.Service<eng::UiService>().FindButton("Reload"), nullptr);
     }
+}
+
+// A scene whose templates place one another past the load's limits: the card shows the
+// loader's message, which names the scene file (not the templates between) and the limit.
+TEST(LoadErrorCard, ATemplateChainPastTheLimitsShowsTheSceneFileAndTheLimit) {
+    testsupport::ScratchDir dir;
+    std::filesystem::create_directories(dir.Path() / "content" / "scenes");
+    std::filesystem::create_directories(dir.Path() / "content" / "templates");
+    dir.Write("content/scenes/Chain.json", R"({"nodes": [{"template": "templates/L0"}]})");
+    for (int k = 0; k < 300; ++k)
+        dir.Write("content/templates/L" + std::to_string(k) + ".json",
+                  R"({"root": {"children": [{"template": "templates/L)" + std::to_string(k + 1) +
+                      R"("}]}})");
+    dir.Write("content/templates/L300.json", R"({"root": {}})");
+    eng::ResourceStore store(dir.Path() / "content");
+    HeadlessSession session(store, 1);
+    eng::World& world = session.World();
+    eng::LogCapture log;
+    EXPECT_FALSE(ShowingLoadErrors(world, [&] { session.Load("Chain"); }));
+    ASSERT_NE(Card(world), nullptr);
+    EXPECT_EQ(Card(world)->_scene, "Chain");
+    const std::string shown = ShownMessage(world);
+    EXPECT_EQ(shown.rfind("content/scenes/Chain.json: node \"<templates/L0>\": nodes nested "
+                          "deeper than 128",
+                          0),
+              0u)
+        << shown;
+    session.Run(3);
+    EXPECT_NE(world.Service<eng::UiService>().FindButton("Reload"), nullptr);
 }
 
 // The flow of a level whose file breaks while the game runs: its reload (R in the level)

@@ -6,8 +6,11 @@
 #include <algorithm>
 
 #include "customers/CosmeticRandom.h"
+#include "customers/DevelopmentKeys.h"
+#include "platform/core/Log.h"
 #include "platform/scene/World.h"
 #include "tests/customers/CustomerFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 using namespace customertest;
 using eng::Vec3;
@@ -251,6 +254,39 @@ TEST_F(Queue, WithoutOrdersSMovesTheLineAndAAngersTheHeadWithOrdersSIsQuiet) {
     EXPECT_EQ(queue->CurrentTargetIndex(), 1);
     Key(eng::Key::A);  // changes how the head looks and leaves, never who is served
     EXPECT_EQ(burst->PlayCount(), 2);
+}
+
+// A is a development key: the deployment setting decides, unset it is on in this (debug)
+// build and off in release builds, and a value that is neither true nor false keeps it off.
+TEST_F(Queue, TheAKeyAngersTheHeadOnlyWhereTheDevelopmentKeysAreOn) {
+    struct Case {
+        const char* setting;  // nullptr: unset
+        bool angers;
+        bool warns;
+    };
+    const Case cases[] = {
+        {nullptr, DevelopmentKeys::kOnByDefault, false},
+        {"true", true, false},
+        {"false", false, false},
+        {"yes", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "unset");
+        testsupport::ScopedEnv env("SP_DEV_KEYS_ENABLED", c.setting);
+        eng::LogCapture log;
+        world.RegisterSceneBuilder("Empty", [](eng::World&, eng::Scene&) {});
+        world.LoadSceneNow("Empty");
+        MakeQueue(2);
+        queue->Setup();
+        Key(eng::Key::A);
+        EXPECT_EQ(people[0].person->CurrentState() == EmotionState::Angry, c.angers);
+        EXPECT_EQ(burst->PlayCount(), c.angers ? 1 : 0);
+        EXPECT_EQ(log.Contains("DEV_KEYS_ENABLED is neither"), c.warns);
+    }
+    // The release build's reading of the same values.
+    EXPECT_FALSE(DevelopmentKeys::ReadEnabled("", false));
+    EXPECT_TRUE(DevelopmentKeys::ReadEnabled("true", false));
+    EXPECT_FALSE(DevelopmentKeys::ReadEnabled("on", true));
 }
 
 TEST_F(Queue, AReloadInTheMiddleOfAMoveAndAJumpIsClean) {

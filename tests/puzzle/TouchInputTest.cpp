@@ -186,3 +186,58 @@ TEST(ZKUtilSafeCall, CallsOnlyWhenSet) {
     ZKUtil::SafeCall(one, 5);
     EXPECT_EQ(calls, 7);
 }
+
+// The manager is persistent: the first level's instance serves every reload, and the copy a
+// reloaded level brings destroys itself. The buttons of each new level, paired with that
+// level's jars, must still tap them (they did nothing after the first reload).
+TEST(TouchInputReload, TheButtonsOfEveryLoadedLevelTapTheirJars) {
+    World world;
+    headless::HeadlessDriver driver(world);
+    driver.SetScreenSize(640, 1136);
+    RegisterPuzzleComponents(ComponentRegistry::Global());
+    RegisterBoardComponents(ComponentRegistry::Global());
+    // What the level built last: its jar's model and its button.
+    std::shared_ptr<Brisk::SortPuzzle::PieceContainerModel> model;
+    Button* button = nullptr;
+    world.RegisterSceneBuilder("Level", [&](World& w, Scene&) {
+        SceneNode* jar = w.CreateNode("Jar");  // no collider: only the button reaches it
+        auto* view = jar->AddComponent<PieceContainerView>();
+        model = std::make_shared<Brisk::SortPuzzle::PieceContainerModel>();
+        model->SetView(Handle<PieceContainerView>(view));
+        view->Setup(model);
+        SceneNode* canvas = w.CreateNode("Canvas");
+        canvas->AddComponent<Canvas>();
+        SceneNode* b = w.CreateNode("JarButton", canvas);
+        b->AddComponent<UiRect>()->SetSizeDelta({200, 200});
+        b->AddComponent<Image>();
+        button = b->AddComponent<Button>();
+        auto input = ComponentRegistry::Global().Find("InGameInputManager")->create();
+        SetSceneFields(*input,
+                       {{"_containerButtons", {{{"ref", "button"}}}},
+                        {"_containerViews", {{{"ref", "view"}}}}},
+                       {{"button", std::static_pointer_cast<Component>(button->shared_from_this())},
+                        {"view", std::static_pointer_cast<Component>(view->shared_from_this())}});
+        w.CreateNode("Input")->Attach(input);
+    });
+    std::vector<Brisk::SortPuzzle::PieceContainerModelPtr> taps;
+    for (int load = 0; load < 3; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load + 1));
+        world.LoadSceneNow("Level");
+        driver.Step();
+        InGameInputManager* input = InGameInputManager::I();
+        ASSERT_NE(input, nullptr);
+        if (load == 0)
+            input->OnInputTouchPieceContainer().Subscribe(
+                [&](const Brisk::SortPuzzle::PieceContainerModelPtr& m) { taps.push_back(m); });
+        EXPECT_EQ(world.FindObjectsOfType<InGameInputManager>().size(), 1u) << "one serves";
+        EXPECT_EQ(button->targetGraphic ? button->targetGraphic->color.a
+                                        : button->Node().GetComponent<Image>()->color.a,
+                  0.0f)
+            << "invisible";
+        taps.clear();
+        driver.Tap({320, 568});  // the button sits at the canvas's centre
+        driver.Run(2);           // clicked at the release
+        ASSERT_EQ(taps.size(), 1u);
+        EXPECT_EQ(taps[0], model) << "this level's jar";
+    }
+}

@@ -219,6 +219,32 @@ TEST_F(CannonEffect, AJarAMoveStillUsesAtTheLaunchStaysInPlaceAndIsNotShot) {
     ExpectBoardAsTheModelSays();
 }
 
+// A jar the scene made smaller, larger or flatter comes back at the size it had, whether its
+// flight ends or a tap puts it in place while it waits under the cannon.
+TEST_F(CannonEffect, JarsComeBackAtTheScaleTheyHad) {
+    LevelLayout layout = TwoRows();
+    const eng::Vec3 scales[] = {{0.8f, 0.8f, 0.8f}, {1.25f, 1, 1.25f}, {0.5f, 2, 1}, {1, 1, 1}};
+    for (size_t j = 0; j < 4; ++j) layout.jars[j].scale = scales[j];
+    for (bool tapWhileWaiting : {false, true}) {
+        SCOPED_TRACE(tapWhileWaiting ? "a tap puts jar 3 in place" : "every flight ends");
+        Load(layout);
+        eng::AsyncTask task = Root().LaunchInitEffects();
+        Driver().Run(2);
+        if (tapWhileWaiting) {
+            ASSERT_EQ(Jar(2).Node().LocalScale(), eng::Vec3(0)) << "still waiting";
+            Tap(2);
+            EXPECT_EQ(Jar(2).Node().LocalScale(), scales[2]);
+        }
+        Driver().Run(2 * 60);
+        ASSERT_TRUE(task.IsSucceeded());
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_LT(glm::distance(Jar(i).Node().LocalScale(), scales[i]), 1e-6f)
+                << "jar " << i + 1;
+            EXPECT_LT(glm::distance(Jar(i).Node().Position(), layout.jars[i].position), 1e-5f);
+        }
+    }
+}
+
 TEST_F(CannonEffect, AnErrorInsideTheShotsFailsTheTaskTheBoardViewAwaits) {
     struct Case {
         const char* what;

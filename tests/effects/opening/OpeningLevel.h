@@ -32,6 +32,8 @@ struct JarLayout {
     int slots = 4;
     /// Local scale of each slot node (1 when not given).
     std::vector<float> slotScales;
+    /// The jar's own local scale.
+    eng::Vec3 scale{1, 1, 1};
 };
 
 struct LevelLayout {
@@ -81,7 +83,7 @@ inline nlohmann::json LevelDocument(const LevelLayout& layout) {
         for (int k = 0; k < jar.pieces; ++k) ids.push_back(TypeIdOf(j, static_cast<size_t>(k)));
         jars.push_back({{"name", "Jar" + std::to_string(j + 1)},
                         {"id", id},
-                        {"transform", {{"position", Vec(jar.position)}}},
+                        {"transform", {{"position", Vec(jar.position)}, {"scale", Vec(jar.scale)}}},
                         {"components",
                          {{{"type", "PieceContainerView"},
                            {"fields",

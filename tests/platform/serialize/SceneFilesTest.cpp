@@ -283,6 +283,95 @@ TEST_F(SceneFilesTest, ErrorsNameTheFileNodeComponentAndField) {
     }
 }
 
+// Small files that place templates in one another: the limits count the whole build, not
+// one file, and the error names the scene file first. A chain of 2,000 templates overflowed the
+// stack while every file stayed within the depth of its own nodes; 17 templates placing the
+// next twice made 2^17 nodes from a few kilobytes.
+TEST_F(SceneFilesTest, TemplateChainsAreBoundByTheDepthAndNodesOfTheWholeLoad) {
+    // Template P<k> of `prefix` places P<k+1> `fanOut` times; the last is a plain node.
+    auto writeChain = [&](const std::string& prefix, int length, int fanOut) {
+        for (int k = 0; k < length; ++k) {
+            std::string next =
+                R"({"template": "templates/)" + prefix + std::to_string(k + 1) + R"("})";
+            std::string children = next;
+            for (int i = 1; i < fanOut; ++i) children += ", " + next;
+            Write("templates/" + prefix + std::to_string(k) + ".json",
+                  R"({"root": {"name": "Link", "children": [)" + children + "]}}");
+        }
+        Write("templates/" + prefix + std::to_string(length) + ".json",
+              R"({"root": {"name": "End"}})");
+    };
+    writeChain("C", 2000, 1);  // nodes nested 4,001 deep
+    writeChain("F", 17, 2);    // 2^18 - 1 nodes
+    writeChain("S", 62, 1);    // 126 deep with the placing node: within the limit
+    struct Case {
+        const char* what;
+        const char* first;
+        std::string expected;  // the start of the message, naming the file
+        std::string reachedIn;
+    };
+    const Case cases[] = {
+        {"a long chain", "C0",
+         R"(content/scenes/Chain.json: node "<templates/C0>": nodes nested deeper than 128)",
+         "(reached in content/templates/C63.json"},
+        {"a chain that doubles", "F0",
+         R"(content/scenes/Chain.json: node "<templates/F0>": more than 65536 nodes in one load)",
+         "(reached in content/templates/F"},
+    };
+    Write("scenes/Good.json", R"({"nodes": [{"name": "Survivor"}]})");
+    world_.LoadSceneNow("Good");
+    for (const Case& c : cases) {
+        Write("scenes/Chain.json",
+              std::string(R"({"nodes": [{"template": "templates/)") + c.first + R"("}]})");
+        try {
+            world_.LoadSceneNow("Chain");
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const SceneLoadError& e) {
+            std::string message = e.what();
+            EXPECT_EQ(message.rfind(c.expected, 0), 0u) << c.what << ": " << message;
+            EXPECT_NE(message.find(c.reachedIn), std::string::npos) << c.what << ": " << message;
+            EXPECT_EQ(message.find("placed by"), std::string::npos) << c.what << ": " << message;
+        }
+        EXPECT_NE(world_.ActiveScene().Find("Survivor"), nullptr) << c.what;
+    }
+
+    // Within the limits: 126 levels load, and a template placed at run time has a budget of
+    // its own.
+    Write("scenes/Chain.json", R"({"nodes": [{"name": "Holder", "components": [{"type":
+        "FileProbe", "fields": {"_spawn": {"template": "templates/S0"}}}]},
+        {"template": "templates/S0"}]})");
+    world_.LoadSceneNow("Chain");
+    EXPECT_NE(world_.ActiveScene().Find("End"), nullptr);
+    auto* holder = Find("Holder").GetComponent<FileProbe>();
+    SceneNode* spawned = world_.Instantiate(*holder->_spawn);
+    ASSERT_NE(spawned, nullptr);
+    int depth = 0;
+    for (SceneNode* n = spawned; n->ChildCount() > 0; n = n->Child(0)) ++depth;
+    EXPECT_EQ(depth, 62);
+}
+
+// The node limit includes its bound, counted in one file as through templates.
+TEST_F(SceneFilesTest, OneLoadMakesAtMostTheNodeLimit) {
+    for (size_t count : {SceneBuildLimits::kMaxNodes, SceneBuildLimits::kMaxNodes + 1}) {
+        std::string nodes;
+        for (size_t i = 0; i < count; ++i) nodes += i ? ",{}" : "{}";
+        const nlohmann::json doc = nlohmann::json::parse(R"({"nodes": [)" + nodes + "]}");
+        if (count == SceneBuildLimits::kMaxNodes) {
+            EXPECT_EQ(BuildSceneDocument(world_, doc, "content/scenes/Wide.json", store_).size(),
+                      count);
+            continue;
+        }
+        try {
+            BuildSceneDocument(world_, doc, "content/scenes/Wide.json", store_);
+            ADD_FAILURE() << count << " nodes built";
+        } catch (const SceneLoadError& e) {
+            EXPECT_STREQ(e.what(),
+                         R"(content/scenes/Wide.json: node "Node": more than 65536 nodes in one )"
+                         R"(load, the templates placed included)");
+        }
+    }
+}
+
 TEST_F(SceneFilesTest, LimitsIncludeTheirBoundsAndInspectorsCanReadThem) {
     for (const char* ratio : {"0", "1", "0.25"}) {
         Write("scenes/Edge.json",
