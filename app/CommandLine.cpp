@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -17,9 +18,13 @@ constexpr unsigned long long kMaxTypeId = 2147483647ULL;
 constexpr unsigned long long kMaxAutoplayInterval = 600;  // ten seconds between taps
 constexpr unsigned long long kMaxStage = 1000000;         // the ramp's own limit
 constexpr unsigned long long kMaxSoakTaps = 100000000;    // a hundred million inputs
+// Ten seconds of frames: enough to follow any effect frame by frame; the recorder also caps
+// the nodes all snapshots hold together (PlayRecorder::kMaxSnapshotNodes).
+constexpr size_t kMaxSnapshotFrames = 600;
 
+// Digits only: strtoull alone would skip blanks and take a sign (" -1" as 2^64 - 1).
 bool ParseWhole(const std::string& v, unsigned long long max, unsigned long long& out) {
-    if (v.empty() || v[0] == '-' || v[0] == '+') return false;
+    if (v.empty() || v[0] < '0' || v[0] > '9') return false;
     errno = 0;
     char* end = nullptr;
     unsigned long long n = std::strtoull(v.c_str(), &end, 10);
@@ -191,6 +196,14 @@ bool ReadSnapshotFrames(const std::string&, const std::string& v, CommandLine& c
                 std::to_string(CommandLine::kMaxFrames) + " separated by commas, not \"" + v + "\"";
         return false;
     }
+    std::vector<int64_t> frames = cl.snapshotFrames;
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    if (frames.size() > kMaxSnapshotFrames) {
+        error = "--snapshot-frames takes at most " + std::to_string(kMaxSnapshotFrames) +
+                " frames, not " + std::to_string(frames.size());
+        return false;
+    }
     return true;
 }
 
@@ -211,13 +224,39 @@ bool ReadOrder(const std::string&, const std::string& v, CommandLine& cl, std::s
     return true;
 }
 
+/// The "needs" text of the option `name` (defined after the table).
+const char* NeedsOf(const std::string& name);
+
 template <std::string CommandLine::*field>
 bool ReadText(const std::string&, const std::string& v, CommandLine& cl, std::string&) {
     cl.*field = v;
     return true;
 }
 
-bool ReadDeal(const std::string&, const std::string& v, CommandLine& cl, std::string&) {
+/// A file or folder: an empty one is refused as a missing one, not taken as "not given".
+template <std::string CommandLine::*field>
+bool ReadPath(const std::string& name, const std::string& v, CommandLine& cl, std::string& error) {
+    if (v.empty()) {
+        error = name + " needs " + NeedsOf(name);
+        return false;
+    }
+    cl.*field = v;
+    return true;
+}
+
+// The deal parser reads each id with strtol, which would take "+1" or " 1"; only digits,
+// commas and semicolons make a deal, anything else is refused as the parser words it.
+bool ReadDeal(const std::string&, const std::string& v, CommandLine& cl, std::string& error) {
+    const size_t bad = v.find_first_not_of("0123456789,;");
+    if (bad != std::string::npos) {
+        const size_t start = v.find_last_of(",;", bad) + 1;  // npos + 1 == 0
+        const size_t end = v.find_first_of(",;", bad);
+        const auto container = std::count(v.begin(), v.begin() + static_cast<long>(bad), ';') + 1;
+        error = "--deal: container " + std::to_string(container) + ": \"" +
+                v.substr(start, end == std::string::npos ? std::string::npos : end - start) +
+                "\" is not a type id (a whole number from 1)";
+        return false;
+    }
     cl.deal = v;
     return true;
 }
@@ -268,7 +307,7 @@ const Option kOptions[] = {
      "render the last frame to a PNG and exit",
      kScreenshot,
      nullptr,
-     ReadText<&CommandLine::screenshot>,
+     ReadPath<&CommandLine::screenshot>,
      {{kHeadless, kScreenshotNotHeadless}, {kSolve, kSolvePrints}, {kSoak, kSoakAlone}}},
     {"--solve",
      "--deal \"1,2;2,1;;\"",
@@ -336,7 +375,7 @@ const Option kOptions[] = {
      "frame-stamped input events to play (JSON list)",
      kScreenshot | kHeadless,
      nullptr,
-     ReadText<&CommandLine::inputFile>,
+     ReadPath<&CommandLine::inputFile>,
      {{kWindow, kInputNotWindow}, {kSolve, kSolvePrints}, {kSoak, kSoakAlone}}},
     {"--report",
      "FILE",
@@ -344,7 +383,7 @@ const Option kOptions[] = {
      "write the QA report (JSON) there",
      kScreenshot | kHeadless,
      nullptr,
-     ReadText<&CommandLine::reportFile>,
+     ReadPath<&CommandLine::reportFile>,
      {{kSolve, kSolvePrints}, {kSoak, kSoakAlone}}},
     {"--content",
      "DIR",
@@ -352,7 +391,7 @@ const Option kOptions[] = {
      "where content/ is (instead of SP_CONTENT_DIR)",
      kAnyRun,
      nullptr,
-     ReadText<&CommandLine::contentDir>,
+     ReadPath<&CommandLine::contentDir>,
      {}},
     {"--stage",
      "N",
@@ -427,7 +466,7 @@ const Option kOptions[] = {
      "also write the deal, the order and the answer's taps there",
      kSolve,
      nullptr,
-     ReadText<&CommandLine::solveTapsJson>,
+     ReadPath<&CommandLine::solveTapsJson>,
      {{kAnyRun & ~kSolve, kSolveOnly}}},
     {"--snapshot-frames",
      "1,30,60",
@@ -457,6 +496,10 @@ const Option* Find(const std::string& name) {
     for (const Option& o : kOptions)
         if (name == o.name) return &o;
     return nullptr;
+}
+
+const char* NeedsOf(const std::string& name) {
+    return Find(name)->needs;
 }
 
 size_t IndexOf(const Option& o) {
