@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@ constexpr int kTailFrames = 10 * 60;  // without --frames: 10 simulated seconds 
 constexpr int kAutoplayTailFrames = 10 * 60;      // --autoplay: at most, after the level is cleared
 constexpr int kAfterPopupFrames = 30;             // --autoplay: after the clear popup shows
 constexpr int kMaxAutoplayFrames = 60 * 60 * 60;  // --autoplay gives up after an hour of play
+static_assert(kMaxScriptFrame == CommandLine::kMaxFrames, "a script plays within --frames");
+static_assert(kMaxScriptFrame <= INT_MAX - kTailFrames, "the last event's frame plus the tail");
 
 std::string ReadInputScript(const std::string& path) {
     std::string error;

@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "app/HeadlessRun.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int kScreenshotTailFrames = 60;  // without --frames: one second after the last event
+static_assert(kMaxScriptFrame <= INT_MAX - kScreenshotTailFrames,
+              "the last event's frame plus the tail");
 
 [[maybe_unused]] void NoDisplay(const std::string& why) {
     std::fprintf(stderr,
