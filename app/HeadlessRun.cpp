@@ -7,6 +7,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/HeadlessSession.h"
+#include "app/OutputFile.h"
 #include "framework/ZKPopupManager.h"
 #include "platform/storage/FileSizeLimits.h"
 
@@ -82,9 +83,8 @@ void RequestSnapshots(const CommandLine& cl, HeadlessSession& session) {
 void WriteReport(const CommandLine& cl, HeadlessSession& session) {
     if (cl.reportFile.empty()) return;
     nlohmann::json report = session.Recorder().Report();
-    std::ofstream out(cl.reportFile, std::ios::binary | std::ios::trunc);
-    out << report.dump(2) << "\n";
-    if (!out.flush()) throw SessionError("cannot write " + cl.reportFile);
+    std::string error;
+    if (!WriteOutputFile(cl.reportFile, report.dump(2) + "\n", error)) throw SessionError(error);
 }
 
 int RunHeadless(const CommandLine& cl) {
