@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,11 @@ static_assert(kMaxScriptFrame == CommandLine::kMaxFrames, "a script plays within
 static_assert(kMaxScriptFrame <= INT_MAX - kTailFrames, "the last event's frame plus the tail");
 
 std::string ReadInputScript(const std::string& path) {
+    // A pipe or device would block the run on its read: only a regular file is read.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw SessionError(path + " is not a regular file");
     std::string error;
     auto text = eng::ReadFileWithinLimit(path, eng::FileSizeLimits::kInputScript, "input scripts",
                                          path, error);
