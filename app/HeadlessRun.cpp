@@ -9,6 +9,7 @@
 #include "app/AutoPlayer.h"
 #include "app/HeadlessSession.h"
 #include "app/OutputFile.h"
+#include "app/TerminalText.h"
 #include "framework/ZKPopupManager.h"
 #include "platform/storage/FileSizeLimits.h"
 
@@ -112,11 +113,11 @@ int RunHeadless(const CommandLine& cl) {
         }
 
         WriteReport(cl, session);
-        std::printf("ran %d frames of scene %s (%zu events)\n", frames, cl.scene.c_str(),
-                    session.Recorder().Events().size());
+        std::printf("ran %d frames of scene %s (%zu events)\n", frames,
+                    TerminalText(cl.scene).c_str(), session.Recorder().Events().size());
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "sortpuzzle: %s\n", e.what());
+        std::fprintf(stderr, "sortpuzzle: %s\n", TerminalText(e.what()).c_str());
         return 1;
     }
 }

@@ -7,6 +7,7 @@
 #include "app/HeadlessSession.h"
 #include "app/OutputFile.h"
 #include "app/PlayScript.h"
+#include "app/TerminalText.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/solver/SolutionTaps.h"
 
@@ -108,6 +109,7 @@ SolveAnswer AnswerSolve(const CommandLine& cl) {
 int RunSolve(const CommandLine& cl) {
     const SolveAnswer answer = AnswerSolve(cl);
     if (!answer.json.empty()) std::printf("%s\n", answer.json.c_str());
-    if (!answer.error.empty()) std::fprintf(stderr, "sortpuzzle: %s\n", answer.error.c_str());
+    if (!answer.error.empty())
+        std::fprintf(stderr, "sortpuzzle: %s\n", TerminalText(answer.error).c_str());
     return answer.exitCode;
 }
