@@ -94,6 +94,10 @@ void WriteReport(const CommandLine& cl, HeadlessSession& session) {
     if (!WriteOutputFile(cl.reportFile, report.dump(2) + "\n", error)) throw SessionError(error);
 }
 
+int PlayedExitCode(HeadlessSession& session) {
+    return session.Recorder().TaskErrors().empty() ? 0 : kTaskErrorsExit;
+}
+
 int RunHeadless(const CommandLine& cl) {
     try {
         auto [deal, script] = ReadRunInputs(cl);
@@ -115,7 +119,7 @@ int RunHeadless(const CommandLine& cl) {
         WriteReport(cl, session);
         std::printf("ran %d frames of scene %s (%zu events)\n", frames,
                     TerminalText(cl.scene).c_str(), session.Recorder().Events().size());
-        return 0;
+        return PlayedExitCode(session);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sortpuzzle: %s\n", TerminalText(e.what()).c_str());
         return 1;

@@ -88,7 +88,7 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
     std::printf("wrote %s: frame %d of scene %s, %dx%d, %d draw calls\n",
                 TerminalText(cl.screenshot).c_str(), last, TerminalText(cl.scene).c_str(), cl.width,
                 cl.height, renderer.Stats().drawCalls);
-    return 0;
+    return PlayedExitCode(session);
 }
 
 int RunInteractive(const CommandLine& cl, eng::ResourceStore& store, RunInputs& in) {
