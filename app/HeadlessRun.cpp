@@ -94,6 +94,10 @@ void WriteReport(const CommandLine& cl, HeadlessSession& session) {
     if (!WriteOutputFile(cl.reportFile, report.dump(2) + "\n", error)) throw SessionError(error);
 }
 
+int LastFrame(const CommandLine& cl, const std::vector<ScriptEvent>& script) {
+    return cl.frames ? *cl.frames : (script.empty() ? 0 : script.back().frame) + kTailFrames;
+}
+
 int PlayedExitCode(HeadlessSession& session) {
     return session.Recorder().TaskErrors().empty() ? 0 : kTaskErrorsExit;
 }
@@ -108,8 +112,7 @@ int RunHeadless(const CommandLine& cl) {
         RequestSnapshots(cl, session);
         if (cl.stage) session.StartAtStage(*cl.stage);
         session.Load(cl.scene);
-        int frames =
-            cl.frames ? *cl.frames : (script.empty() ? 0 : script.back().frame) + kTailFrames;
+        int frames = LastFrame(cl, script);
         if (cl.autoplay) {
             frames = PlayByItself(cl, session, script);
         } else {
