@@ -38,8 +38,7 @@ TEST(CommandLine, NumbersWithBlanksOrSignsAreRefusedAsOtherBadNumbers) {
         {{"--soak", " 3"}, "--soak wants a whole number of taps from 1 to 100000000, not \" 3\""},
         {{"--solve", "--deal", "1;1", "--order", "1, 2"},
          "--order wants type ids from 1 separated by commas, not \"1, 2\""},
-        {{"--deal", "+1"},
-         "--deal: container 1: \"+1\" is not a type id (a whole number from 1)"},
+        {{"--deal", "+1"}, "--deal: container 1: \"+1\" is not a type id (a whole number from 1)"},
         {{"--deal", "1,1;2, 2;;"},
          "--deal: container 2: \" 2\" is not a type id (a whole number from 1)"},
         {{"--deal", "1;;-3,1"},
@@ -104,9 +103,9 @@ TEST(CommandLine, OptionsGivenToARunTheyDoNotGoWithAreRefusedWordForWord) {
 TEST(CommandLine, SnapshotFramesAreCapped) {
     std::string frames;
     for (int i = 1; i <= 601; ++i) frames += (i > 1 ? "," : "") + std::to_string(i);
-    EXPECT_EQ(Refusal({"--headless", "--scene", "Ingame", "--report", "r", "--snapshot-frames",
-                       frames}),
-              "--snapshot-frames takes at most 600 frames, not 601");
+    EXPECT_EQ(
+        Refusal({"--headless", "--scene", "Ingame", "--report", "r", "--snapshot-frames", frames}),
+        "--snapshot-frames takes at most 600 frames, not 601");
     frames = frames.substr(0, frames.rfind(','));  // 600 frames
     EXPECT_EQ(Refusal({"--headless", "--scene", "Ingame", "--report", "r", "--snapshot-frames",
                        frames + ",600,1"}),
@@ -115,12 +114,28 @@ TEST(CommandLine, SnapshotFramesAreCapped) {
 
 TEST(CommandLine, TheUsageNamesEveryOptionAndEachRunsLine) {
     const std::string usage = CommandLineUsage();
-    for (const char* option :
-         {"--help", "--headless", "--screenshot FILE.png", "--solve", "--soak TAPS", "--scene NAME",
-          "--size WxH", "--frames N", "--seed N", "--deal", "--input FILE", "--report FILE",
-          "--content DIR", "--stage N", "--autoplay [--autoplay-interval N]", "--order",
-          "--optimal", "--budget-ms N", "--capacity N", "--solve-taps-json FILE",
-          "--snapshot-frames", "--snapshot-nodes"})
+    for (const char* option : {"--help",
+                               "--headless",
+                               "--screenshot FILE.png",
+                               "--solve",
+                               "--soak TAPS",
+                               "--scene NAME",
+                               "--size WxH",
+                               "--frames N",
+                               "--seed N",
+                               "--deal",
+                               "--input FILE",
+                               "--report FILE",
+                               "--content DIR",
+                               "--stage N",
+                               "--autoplay [--autoplay-interval N]",
+                               "--order",
+                               "--optimal",
+                               "--budget-ms N",
+                               "--capacity N",
+                               "--solve-taps-json FILE",
+                               "--snapshot-frames",
+                               "--snapshot-nodes"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.rfind("usage: sortpuzzle [--scene NAME]", 0), 0u) << usage;
     EXPECT_NE(usage.find("sortpuzzle --soak TAPS [--seed N] [--content DIR]\n"), std::string::npos)

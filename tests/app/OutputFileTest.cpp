@@ -1,7 +1,5 @@
 // The harness's output files (the QA report, the solver's taps): a write that fails says why
 // and leaves the old file as it was.
-#include "app/OutputFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/OutputFile.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {

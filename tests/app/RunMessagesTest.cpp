@@ -11,7 +11,9 @@
 TEST(RunMessages, ABadScenesControlBytesAreEscapedInTheNoSceneAssetLine) {
     CommandLine cl;
     cl.headless = true;
-    cl.scene = "No\x1b]0;pwned\x07Such\x1b[2J\xc2\x9b" "1m";
+    cl.scene =
+        "No\x1b]0;pwned\x07Such\x1b[2J\xc2\x9b"
+        "1m";
     cl.contentDir = SP_SOURCE_DIR "/content";
     cl.frames = 1;
     ::testing::internal::CaptureStderr();

@@ -35,9 +35,8 @@ TEST(TaskErrors, AFailedTaskIsRecordedWithTheLogOffAndTheRunExitsThree) {
 
     EXPECT_EQ(err, "sortpuzzle: a task failed in frame 3 (std::runtime_error): the jar is gone\n");
     EXPECT_EQ(session.Recorder().Report()["errors"],
-              (nlohmann::json{{{"frame", 3},
-                               {"task", "std::runtime_error"},
-                               {"message", "the jar is gone"}}}));
+              (nlohmann::json{
+                  {{"frame", 3}, {"task", "std::runtime_error"}, {"message", "the jar is gone"}}}));
     EXPECT_EQ(PlayedExitCode(session), kTaskErrorsExit);
     EXPECT_EQ(kTaskErrorsExit, 3);
 }

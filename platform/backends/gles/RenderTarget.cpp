@@ -71,8 +71,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size() &&
-                         std::fflush(file) == 0;
+    const bool written =
+        std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
     const int writeError = errno;
     if (std::fclose(file) != 0 || !written) {
         error = "cannot write " + path + ": " + std::strerror(written ? errno : writeError);
