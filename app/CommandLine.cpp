@@ -244,10 +244,10 @@ bool ReadPath(const std::string& name, const std::string& v, CommandLine& cl, st
     return true;
 }
 
-// The deal parser reads each id with strtol, which would take "+1" or " 1"; only digits,
-// commas and semicolons make a deal, anything else is refused as the parser words it.
+// The deal parser reads each id with strtol, which would take "+1" or " 1": a sign or a
+// blank is refused here as the parser words its other refusals.
 bool ReadDeal(const std::string&, const std::string& v, CommandLine& cl, std::string& error) {
-    const size_t bad = v.find_first_not_of("0123456789,;");
+    const size_t bad = v.find_first_of("+ \t\n\v\f\r");
     if (bad != std::string::npos) {
         const size_t start = v.find_last_of(",;", bad) + 1;  // npos + 1 == 0
         const size_t end = v.find_first_of(",;", bad);

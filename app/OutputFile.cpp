@@ -44,8 +44,10 @@ bool WriteOutputFile(const std::string& path, std::string_view data, std::string
     }
     // A link is followed: the file it names is replaced, the link stays.
     fs::path target = path;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) target = fs::weakly_canonical(path, ec);
-    if (ec) return fail(ec.value());
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        target = fs::weakly_canonical(path, ec);
+        if (ec) return fail(ec.value());
+    }
     const std::string temp = target.string() + ".tmp-" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return fail(errno);

@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         eng::Log::SetEnabled(false);
         // Nothing a fuzz run saves reaches the player's prefs file.
         eng::PrefsStore::UseDefault(std::make_unique<eng::SessionPrefsStorage>());
+        // The default store: the level's components load their own assets (the ramp) from it.
+        eng::ResourceStore::Default().SetRoot(SP_SOURCE_DIR "/content");
         return true;
     }();
     (void)once;
@@ -41,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!script->empty() && lastFrame < script->back().frame)
         fuzz::Broken("the run ends before the script's last event");
 
-    static eng::ResourceStore store(SP_SOURCE_DIR "/content");
+    eng::ResourceStore& store = eng::ResourceStore::Default();
     auto deal = ParseDeal(kDeal, error);
     try {
         HeadlessSession session(store, 1, deal);

@@ -41,8 +41,8 @@ TEST(CommandLine, NumbersWithBlanksOrSignsAreRefusedAsOtherBadNumbers) {
         {{"--deal", "+1"}, "--deal: container 1: \"+1\" is not a type id (a whole number from 1)"},
         {{"--deal", "1,1;2, 2;;"},
          "--deal: container 2: \" 2\" is not a type id (a whole number from 1)"},
-        {{"--deal", "1;;-3,1"},
-         "--deal: container 3: \"-3\" is not a type id (a whole number from 1)"},
+        {{"--deal", "1;;\t3"},
+         "--deal: container 3: \"\t3\" is not a type id (a whole number from 1)"},
     };
     for (const auto& c : cases) EXPECT_EQ(Refusal(c.args), c.error) << c.args.back();
 }

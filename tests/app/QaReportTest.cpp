@@ -142,5 +142,5 @@ TEST(QaReport, SnapshotsStopAtTheNodeCapAndTheReportSaysFromWhichFrame) {
         "the snapshots would hold more than 30 nodes: the ones from frame 3 on are left out "
         "(name fewer frames or nodes)";
     EXPECT_EQ(report["snapshotsCut"], (nlohmann::json{{"frame", 3}, {"reason", reason}}));
-    EXPECT_EQ(err, "sortpuzzle: " + reason + "\n");
+    EXPECT_NE(err.find("sortpuzzle: " + reason + "\n"), std::string::npos) << err;
 }

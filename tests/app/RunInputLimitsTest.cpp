@@ -35,7 +35,7 @@ TEST(RunInputLimits, APipeOrFolderAsTheInputIsRefusedWithoutBlocking) {
     testsupport::ScratchDir dir;
     const auto fifo = dir.Path() / "input.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string path : {fifo.string(), dir.Path().string()}) {
+    for (const std::string& path : {fifo.string(), dir.Path().string()}) {
         CommandLine cl;
         cl.inputFile = path;
         try {

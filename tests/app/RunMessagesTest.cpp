@@ -19,7 +19,7 @@ TEST(RunMessages, ABadScenesControlBytesAreEscapedInTheNoSceneAssetLine) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunHeadless(cl), 1);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("no Scene asset \"No\\u001b]0;pwned\\u0007Such\\u001b[2J\\u009b1m\""),
+    EXPECT_NE(err.find("no Scene asset \"scenes/No\\u001b]0;pwned\\u0007Such\\u001b[2J\\u009b1m\""),
               std::string::npos)
         << err;
     EXPECT_EQ(err.find_first_of("\x1b\x07"), std::string::npos) << err;
