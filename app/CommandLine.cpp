@@ -275,7 +275,7 @@ struct Option {
     /// Switches set a field; options with a value read it.
     SetFlag set;
     ReadValue read;
-    /// What it says when given to other runs (checked in this order).
+    /// What it says when given to one of these runs (kCheckOrder picks among several).
     Refusal refusals[3];
     /// Another option it needs, and what it says without it.
     const char* needsOption = nullptr;
