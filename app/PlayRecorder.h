@@ -66,8 +66,9 @@
 
 class PlayRecorder {
 public:
-    /// The most nodes all snapshots of a run hold together (~25 MB of report); a snapshot
-    /// that would pass it and every later one are left out, and "snapshotsCut" says so.
+    /// The most nodes all snapshots of a run hold together (about 37 MB of report on the Ingame
+    /// level); a snapshot that would pass it and every later one are left out, and "snapshotsCut"
+    /// says so.
     static constexpr size_t kMaxSnapshotNodes = 100000;
 
     /// Starts watching; follows every scene the World loads from now on.
