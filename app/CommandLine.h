@@ -26,6 +26,8 @@
 // --stage N (window, screenshot and headless runs) stores N as the current stage before the
 // level loads: without --seed and --deal the level deals stage N's board, and Next goes on
 // from there. Without it the stored stage plays (1 on a first run).
+// The options are one table in CommandLine.cpp: the usage text and the checks of which run
+// an option goes with are made from it.
 
 #include <cstdint>
 #include <optional>
@@ -33,6 +35,10 @@
 #include <vector>
 
 struct CommandLine {
+    /// The last frame a run may play: a day at 60 frames per second is plenty for a headless
+    /// run. --frames and the frames of --input events and --snapshot-frames stay within it.
+    static constexpr int kMaxFrames = 60 * 60 * 60 * 24;
+
     bool headless = false;
     std::string scene;
     std::optional<int> frames;        ///< unset: last input event + 10 simulated seconds

@@ -1,11 +1,15 @@
 #include "app/HeadlessRun.h"
 
+#include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/AutoPlayer.h"
 #include "app/HeadlessSession.h"
+#include "app/OutputFile.h"
+#include "app/TerminalText.h"
 #include "framework/ZKPopupManager.h"
 #include "platform/storage/FileSizeLimits.h"
 
@@ -15,8 +19,15 @@ constexpr int kTailFrames = 10 * 60;  // without --frames: 10 simulated seconds 
 constexpr int kAutoplayTailFrames = 10 * 60;      // --autoplay: at most, after the level is cleared
 constexpr int kAfterPopupFrames = 30;             // --autoplay: after the clear popup shows
 constexpr int kMaxAutoplayFrames = 60 * 60 * 60;  // --autoplay gives up after an hour of play
+static_assert(kMaxScriptFrame == CommandLine::kMaxFrames, "a script plays within --frames");
+static_assert(kMaxScriptFrame <= INT_MAX - kTailFrames, "the last event's frame plus the tail");
 
 std::string ReadInputScript(const std::string& path) {
+    // A pipe or device would block the run on its read: only a regular file is read.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw SessionError(path + " is not a regular file");
     std::string error;
     auto text = eng::ReadFileWithinLimit(path, eng::FileSizeLimits::kInputScript, "input scripts",
                                          path, error);
@@ -79,9 +90,16 @@ void RequestSnapshots(const CommandLine& cl, HeadlessSession& session) {
 void WriteReport(const CommandLine& cl, HeadlessSession& session) {
     if (cl.reportFile.empty()) return;
     nlohmann::json report = session.Recorder().Report();
-    std::ofstream out(cl.reportFile, std::ios::binary | std::ios::trunc);
-    out << report.dump(2) << "\n";
-    if (!out.flush()) throw SessionError("cannot write " + cl.reportFile);
+    std::string error;
+    if (!WriteOutputFile(cl.reportFile, report.dump(2) + "\n", error)) throw SessionError(error);
+}
+
+int LastFrame(const CommandLine& cl, const std::vector<ScriptEvent>& script) {
+    return cl.frames ? *cl.frames : (script.empty() ? 0 : script.back().frame) + kTailFrames;
+}
+
+int PlayedExitCode(HeadlessSession& session) {
+    return session.Recorder().TaskErrors().empty() ? 0 : kTaskErrorsExit;
 }
 
 int RunHeadless(const CommandLine& cl) {
@@ -94,8 +112,7 @@ int RunHeadless(const CommandLine& cl) {
         RequestSnapshots(cl, session);
         if (cl.stage) session.StartAtStage(*cl.stage);
         session.Load(cl.scene);
-        int frames =
-            cl.frames ? *cl.frames : (script.empty() ? 0 : script.back().frame) + kTailFrames;
+        int frames = LastFrame(cl, script);
         if (cl.autoplay) {
             frames = PlayByItself(cl, session, script);
         } else {
@@ -103,11 +120,11 @@ int RunHeadless(const CommandLine& cl) {
         }
 
         WriteReport(cl, session);
-        std::printf("ran %d frames of scene %s (%zu events)\n", frames, cl.scene.c_str(),
-                    session.Recorder().Events().size());
-        return 0;
+        std::printf("ran %d frames of scene %s (%zu events)\n", frames,
+                    TerminalText(cl.scene).c_str(), session.Recorder().Events().size());
+        return PlayedExitCode(session);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "sortpuzzle: %s\n", e.what());
+        std::fprintf(stderr, "sortpuzzle: %s\n", TerminalText(e.what()).c_str());
         return 1;
     }
 }

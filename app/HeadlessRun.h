@@ -22,6 +22,16 @@ void RequestSnapshots(const CommandLine& cl, HeadlessSession& session);
 /// Writes the session's QA report to cl.reportFile when one is asked for (throws SessionError).
 void WriteReport(const CommandLine& cl, HeadlessSession& session);
 
+/// The last frame a run without --autoplay plays: --frames, else the script's last event
+/// and 10 simulated seconds more.
+int LastFrame(const CommandLine& cl, const std::vector<ScriptEvent>& script);
+
+/// The exit code of a QA run that played to its end: 0, or kTaskErrorsExit when a task
+/// failed during it (the report's "errors").
+inline constexpr int kTaskErrorsExit = 3;
+int PlayedExitCode(HeadlessSession& session);
+
 /// Runs the command line's headless session. Returns the process exit code: 0 on success,
-/// 1 when the scene, the deal or the script cannot be used (one line on stderr).
+/// 1 when the scene, the deal or the script cannot be used or the report cannot be written
+/// (one line on stderr), 3 when a task failed during the run.
 int RunHeadless(const CommandLine& cl);

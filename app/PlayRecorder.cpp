@@ -1,19 +1,27 @@
 #include "app/PlayRecorder.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "app/AdFlowReport.h"
 #include "app/CustomerReport.h"
 #include "app/FeedbackReport.h"
 #include "app/NodeSnapshot.h"
 #include "app/StageReport.h"
+#include "app/TerminalText.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKGameManager.h"
 #include "framework/ZKPopupManager.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsSdkService.h"
 #include "platform/attribution/AttributionService.h"
+#include "platform/flow/AsyncTask.h"
+#include "platform/flow/TaskErrorListeners.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/render/Camera.h"
 #include "platform/sdk/SdkCallRecord.h"
@@ -31,19 +39,31 @@ namespace {
 double Hundredths(float v) {
     return std::round(static_cast<double>(v) * 100.0) / 100.0;
 }
+
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    return out;
+}
 }  // namespace
 
 PlayRecorder::PlayRecorder(eng::World& world) : world_(world) {
     listener_ = world_.AddSceneLoadedListener([this](eng::Scene&) { Attach(); });
+    taskErrorListener_ =
+        eng::AddTaskErrorListener([this](std::exception_ptr e) { RecordTaskError(e); });
 }
 
 PlayRecorder::~PlayRecorder() {
+    eng::RemoveTaskErrorListener(taskErrorListener_);
     world_.RemoveSceneLoadedListener(listener_);
     if (snapshotHook_) world_.RemoveFrameHook(snapshotHook_);
 }
 
-void PlayRecorder::SetSnapshots(std::vector<int64_t> frames,
-                                std::vector<std::string> nodePatterns) {
+void PlayRecorder::SetSnapshots(std::vector<int64_t> frames, std::vector<std::string> nodePatterns,
+                                size_t maxNodes) {
+    maxSnapshotNodes_ = maxNodes;
     std::sort(frames.begin(), frames.end());
     frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
     snapshotFrames_ = std::move(frames);
@@ -55,10 +75,37 @@ void PlayRecorder::SetSnapshots(std::vector<int64_t> frames,
 
 void PlayRecorder::TakeSnapshotIfDue() {
     const int64_t frame = world_.GetTime().frameCount;
+    if (!snapshotsCut_.is_null()) return;
     if (!std::binary_search(snapshotFrames_.begin(), snapshotFrames_.end(), frame)) return;
-    snapshots_.push_back({{"frame", frame},
-                          {"time", world_.GetTime().time},
-                          {"nodes", NodeSnapshot::Collect(world_, snapshotNodes_)}});
+    nlohmann::json nodes = NodeSnapshot::Collect(world_, snapshotNodes_);
+    if (snapshotNodeCount_ + nodes.size() > maxSnapshotNodes_) {
+        const std::string reason = "the snapshots would hold more than " +
+                                   std::to_string(maxSnapshotNodes_) +
+                                   " nodes: the ones from frame " + std::to_string(frame) +
+                                   " on are left out (name fewer frames or nodes)";
+        snapshotsCut_ = {{"frame", frame}, {"reason", reason}};
+        std::fprintf(stderr, "sortpuzzle: %s\n", reason.c_str());
+        return;
+    }
+    snapshotNodeCount_ += nodes.size();
+    snapshots_.push_back(
+        {{"frame", frame}, {"time", world_.GetTime().time}, {"nodes", std::move(nodes)}});
+}
+
+void PlayRecorder::RecordTaskError(std::exception_ptr error) {
+    std::string task = "unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        task = TypeName(typeid(e));
+    } catch (...) {
+    }
+    const int64_t frame = world_.GetTime().frameCount;
+    const std::string message = eng::DescribeError(error);
+    errors_.push_back({{"frame", frame}, {"task", task}, {"message", message}});
+    std::fprintf(stderr, "sortpuzzle: a task failed in frame %lld (%s): %s\n",
+                 static_cast<long long>(frame), TerminalText(task).c_str(),
+                 TerminalText(message).c_str());
 }
 
 void PlayRecorder::Record(const std::string& type, int container) {
@@ -248,6 +295,8 @@ nlohmann::json PlayRecorder::BoardReport() const {
             {"sdkImplementations", implementations},
             {"sdkCallsDropped", record ? record->Dropped() : 0},
             {"snapshots", snapshots_},
+            {"snapshotsCut", snapshotsCut_},
+            {"errors", errors_},
             {"applicationPaused", world_.ApplicationPaused()},
             {"buttons", buttons},
             {"stage", stage}};

@@ -49,8 +49,14 @@
 // (app/StageReport.h).
 // "stage" the persisted stage number (null in a scene without the game manager); "buttons"
 // every button in effect, by its node's name, with its centre in the same units as "screen".
+// "errors" holds every task failure of the run, whether or not the log was on:
+// [{"frame": 12, "task": "eng::DestroyedObjectError", "message": "..."}, ...] ("task" names
+// what ended the task, the error's type: tasks carry no names); each is also one line on
+// stderr, and a QA run with any exits 3. "snapshotsCut" is null, or {"frame", "reason"} when
+// the snapshots reached kMaxSnapshotNodes and the ones from that frame on were left out.
 
 #include <cstdint>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -60,6 +66,11 @@
 
 class PlayRecorder {
 public:
+    /// The most nodes all snapshots of a run hold together (about 37 MB of report on the Ingame
+    /// level); a snapshot that would pass it and every later one are left out, and "snapshotsCut"
+    /// says so.
+    static constexpr size_t kMaxSnapshotNodes = 100000;
+
     /// Starts watching; follows every scene the World loads from now on.
     explicit PlayRecorder(eng::World& world);
     ~PlayRecorder();
@@ -71,9 +82,13 @@ public:
     /// The report of the run so far.
     nlohmann::json Report() const;
     /// Records the nodes matching `nodePatterns` (globs, see NodeSnapshot) at the end of each of
-    /// `frames` (World frame counts from 1), into the report's "snapshots".
-    void SetSnapshots(std::vector<int64_t> frames, std::vector<std::string> nodePatterns);
+    /// `frames` (World frame counts from 1), into the report's "snapshots", at most
+    /// `maxNodes` nodes in all.
+    void SetSnapshots(std::vector<int64_t> frames, std::vector<std::string> nodePatterns,
+                      size_t maxNodes = kMaxSnapshotNodes);
     const std::vector<nlohmann::json>& Events() const { return events_; }
+    /// The task failures recorded so far (the report's "errors").
+    const nlohmann::json& TaskErrors() const { return errors_; }
 
 private:
     void Record(const std::string& type, int container = 0);
@@ -85,6 +100,7 @@ private:
     nlohmann::json ScreenCentre(const Brisk::SortPuzzle::IPieceContainerView* view) const;
 
     void TakeSnapshotIfDue();
+    void RecordTaskError(std::exception_ptr error);
 
     eng::World& world_;
     int listener_ = 0;
@@ -93,4 +109,8 @@ private:
     std::vector<int64_t> snapshotFrames_;  ///< sorted, unique
     std::vector<std::string> snapshotNodes_;
     nlohmann::json snapshots_ = nlohmann::json::array();
+    size_t snapshotNodeCount_ = 0, maxSnapshotNodes_ = kMaxSnapshotNodes;
+    nlohmann::json snapshotsCut_ = nullptr;
+    int taskErrorListener_ = 0;
+    nlohmann::json errors_ = nlohmann::json::array();
 };

@@ -32,6 +32,10 @@ std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text,
         if (!e.contains("frame") || !e["frame"].is_number_integer() ||
             e["frame"].get<long long>() < 1 || e["frame"].get<long long>() > INT_MAX)
             return fail("needs \"frame\": a whole number from 1");
+        if (e["frame"].get<long long>() > kMaxScriptFrame)
+            return fail("\"frame\" " + std::to_string(e["frame"].get<long long>()) +
+                        " is after the last frame a run may play (" +
+                        std::to_string(kMaxScriptFrame) + ")");
         ev.frame = e["frame"].get<int>();
         int actions = 0;
         for (auto it = e.begin(); it != e.end(); ++it) {

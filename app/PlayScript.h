@@ -19,6 +19,10 @@
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
 
+/// The latest frame an event may name: a day at 60 frames a second, the --frames limit too.
+/// A run plays some frames after the last event, so sums of a frame and a tail stay in int.
+inline constexpr int kMaxScriptFrame = 60 * 60 * 60 * 24;
+
 struct ScriptEvent {
     enum class Kind { Key, Tap, Touch, Button, Background };
     int frame = 1;
@@ -31,7 +35,8 @@ struct ScriptEvent {
 };
 
 /// Parses a script's text; on error returns nullopt and sets `error` to one line naming the
-/// event (by its index from 0) and what is wrong. Events come back sorted by frame (stable).
+/// event (by its index from 0) and what is wrong, a frame after kMaxScriptFrame included.
+/// Events come back sorted by frame (stable).
 std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text,
                                                         std::string& error);
 

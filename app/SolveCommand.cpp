@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "app/HeadlessSession.h"
+#include "app/OutputFile.h"
 #include "app/PlayScript.h"
+#include "app/TerminalText.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/solver/SolutionTaps.h"
 
@@ -94,10 +96,8 @@ SolveAnswer AnswerSolve(const CommandLine& cl) {
             if (r.status != SolveStatus::Solved)
                 throw SessionError("the board has no solution: " + cl.solveTapsJson +
                                    " is not written");
-            std::ofstream out(cl.solveTapsJson, std::ios::binary | std::ios::trunc);
-            out << SolveTapsJson(board, cl.order, r);
-            out.close();
-            if (!out) throw SessionError("cannot write " + cl.solveTapsJson);
+            if (!WriteOutputFile(cl.solveTapsJson, SolveTapsJson(board, cl.order, r), error))
+                throw SessionError(error);
         }
     } catch (const std::exception& e) {
         answer.exitCode = 1;
@@ -109,6 +109,7 @@ SolveAnswer AnswerSolve(const CommandLine& cl) {
 int RunSolve(const CommandLine& cl) {
     const SolveAnswer answer = AnswerSolve(cl);
     if (!answer.json.empty()) std::printf("%s\n", answer.json.c_str());
-    if (!answer.error.empty()) std::fprintf(stderr, "sortpuzzle: %s\n", answer.error.c_str());
+    if (!answer.error.empty())
+        std::fprintf(stderr, "sortpuzzle: %s\n", TerminalText(answer.error).c_str());
     return answer.exitCode;
 }

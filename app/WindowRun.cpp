@@ -1,9 +1,11 @@
 #include "app/WindowRun.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "app/HeadlessRun.h"
 #include "app/HeadlessSession.h"
+#include "app/TerminalText.h"
 
 #ifdef SP_HAVE_GLES
 #include "app/WindowSession.h"
@@ -19,6 +21,8 @@
 namespace {
 
 constexpr int kScreenshotTailFrames = 60;  // without --frames: one second after the last event
+static_assert(kMaxScriptFrame <= INT_MAX - kScreenshotTailFrames,
+              "the last event's frame plus the tail");
 
 [[maybe_unused]] void NoDisplay(const std::string& why) {
     std::fprintf(stderr,
@@ -81,9 +85,10 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
     if (!eng::gles::WritePng(cl.screenshot, cl.width, cl.height, pixels, error))
         throw SessionError(error);
     WriteReport(cl, session);
-    std::printf("wrote %s: frame %d of scene %s, %dx%d, %d draw calls\n", cl.screenshot.c_str(),
-                last, cl.scene.c_str(), cl.width, cl.height, renderer.Stats().drawCalls);
-    return 0;
+    std::printf("wrote %s: frame %d of scene %s, %dx%d, %d draw calls\n",
+                TerminalText(cl.screenshot).c_str(), last, TerminalText(cl.scene).c_str(), cl.width,
+                cl.height, renderer.Stats().drawCalls);
+    return PlayedExitCode(session);
 }
 
 int RunInteractive(const CommandLine& cl, eng::ResourceStore& store, RunInputs& in) {
@@ -110,7 +115,7 @@ int RunWindow(const CommandLine& cl) {
         if (!cl.contentDir.empty()) store.SetRoot(cl.contentDir);
         return cl.screenshot.empty() ? RunInteractive(cl, store, in) : RunScreenshot(cl, store, in);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "sortpuzzle: %s\n", e.what());
+        std::fprintf(stderr, "sortpuzzle: %s\n", TerminalText(e.what()).c_str());
         return 1;
     }
 }

@@ -7,5 +7,5 @@
 
 /// Runs the window or screenshot mode. Returns the exit code: 0 on success, 1 when there is
 /// no display or GLES 3.0 (one line that suggests --headless), or the scene, deal, script or
-/// PNG cannot be used.
+/// PNG cannot be used; a screenshot run whose tasks failed exits 3 (HeadlessRun.h).
 int RunWindow(const CommandLine& cl);

@@ -12,6 +12,7 @@
 #include "app/HeadlessRun.h"
 #include "app/SoakCommand.h"
 #include "app/SolveCommand.h"
+#include "app/TerminalText.h"
 #include "app/WindowRun.h"
 #include "platform/storage/FilePrefsStorage.h"
 #include "platform/storage/PrefsStore.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!cl) {
-        std::fprintf(stderr, "sortpuzzle: %s (see --help)\n", error.c_str());
+        std::fprintf(stderr, "sortpuzzle: %s (see --help)\n", TerminalText(error).c_str());
         return 2;
     }
     if (cl->help) {

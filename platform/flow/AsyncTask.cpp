@@ -1,6 +1,10 @@
 #include "platform/flow/AsyncTask.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/core/Log.h"
+#include "platform/flow/TaskErrorListeners.h"
 
 namespace eng {
 
@@ -9,7 +13,26 @@ TaskErrorHook& Hook() {
     static TaskErrorHook hook;
     return hook;
 }
+std::vector<std::pair<int, TaskErrorListener>>& Listeners() {
+    static std::vector<std::pair<int, TaskErrorListener>> listeners;
+    return listeners;
+}
 }  // namespace
+
+int AddTaskErrorListener(TaskErrorListener listener) {
+    static int lastId = 0;
+    Listeners().emplace_back(++lastId, std::move(listener));
+    return lastId;
+}
+
+void RemoveTaskErrorListener(int id) {
+    auto& listeners = Listeners();
+    for (auto it = listeners.begin(); it != listeners.end(); ++it)
+        if (it->first == id) {
+            listeners.erase(it);
+            return;
+        }
+}
 
 void SetTaskErrorHook(TaskErrorHook hook) {
     Hook() = std::move(hook);
@@ -27,6 +50,18 @@ std::string DescribeError(std::exception_ptr e) {
 }
 
 void ReportTaskError(std::exception_ptr e) noexcept {
+    // A copy: a listener may remove itself (or another) while it is told.
+    std::vector<std::pair<int, TaskErrorListener>> listeners;
+    try {
+        listeners = Listeners();
+    } catch (...) {
+    }
+    for (auto& [id, listener] : listeners) {
+        try {
+            listener(e);
+        } catch (...) {
+        }
+    }
     try {
         if (Hook())
             Hook()(e);

@@ -1,6 +1,7 @@
 #include "platform/settings/DeploymentSettings.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -38,6 +39,13 @@ const nlohmann::json& SettingsFile(SettingsState& s) {
     const char* named = std::getenv("SP_SETTINGS_FILE");
     nlohmann::json doc;
     if (named && *named) {
+        // A pipe or device would block start-up on its read: only a regular file is read.
+        std::error_code ec;
+        const auto status = std::filesystem::status(named, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            s.fileProblem = "the settings file named by SP_SETTINGS_FILE is not a regular file";
+            return *s.file;
+        }
         std::string problem;
         auto text = ReadFileWithinLimit(named, FileSizeLimits::kSettings, "settings files",
                                         "the settings file named by SP_SETTINGS_FILE", problem);

@@ -32,3 +32,18 @@ TEST(PlayScript, BackgroundTakesTrueOrFalse) {
     EXPECT_FALSE(ParsePlayScript(R"([{"frame": 1, "background": "yes"}])", error));
     EXPECT_NE(error.find("\"background\" must be true or false"), std::string::npos) << error;
 }
+
+TEST(PlayScript, AFrameAfterTheLastARunMayPlayIsRefusedNamingTheEvent) {
+    // A run plays its tail after the last event in int frames: the largest int overflowed it.
+    std::string error;
+    for (const char* frame : {"2147483647", "2147483000", "5184001"}) {
+        const std::string text =
+            std::string(R"([{"frame": 1, "key": "S"}, {"frame": )") + frame + R"(, "key": "S"}])";
+        EXPECT_FALSE(ParsePlayScript(text, error)) << frame;
+        EXPECT_EQ(error, std::string("input event 1: \"frame\" ") + frame +
+                             " is after the last frame a run may play (5184000)");
+    }
+    auto events = ParsePlayScript(R"([{"frame": 5184000, "tap": 1}])", error);
+    ASSERT_TRUE(events) << error;
+    EXPECT_EQ(events->front().frame, kMaxScriptFrame);
+}

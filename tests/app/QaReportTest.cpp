@@ -125,3 +125,22 @@ TEST(QaReport, SnapshotsShowTheChosenNodesAtTheChosenFrames) {
     EXPECT_EQ(report["containers"][13]["pieces"], nlohmann::json::array());
     EXPECT_TRUE(report["containers"][0].contains("ids")) << "the old fields stay";
 }
+
+TEST(QaReport, SnapshotsStopAtTheNodeCapAndTheReportSaysFromWhichFrame) {
+    eng::ResourceStore store(SP_SOURCE_DIR "/content");
+    HeadlessSession session(store, 3);
+    // Fourteen jars a frame: frames 1 and 2 fit in 30 nodes, frame 3 would not.
+    session.Recorder().SetSnapshots({1, 2, 3, 4}, {"Board/Jar*"}, 30);
+    session.Load("Ingame");
+    ::testing::internal::CaptureStderr();
+    session.Run(5);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const nlohmann::json report = session.Recorder().Report();
+    ASSERT_EQ(report["snapshots"].size(), 2u);
+    EXPECT_EQ(report["snapshots"][1]["nodes"].size(), 14u);
+    const std::string reason =
+        "the snapshots would hold more than 30 nodes: the ones from frame 3 on are left out "
+        "(name fewer frames or nodes)";
+    EXPECT_EQ(report["snapshotsCut"], (nlohmann::json{{"frame", 3}, {"reason", reason}}));
+    EXPECT_NE(err.find("sortpuzzle: " + reason + "\n"), std::string::npos) << err;
+}

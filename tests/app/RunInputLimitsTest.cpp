@@ -1,6 +1,7 @@
 // The harness's inputs that come from outside (the --deal value, the --input file) are
 // refused before parsing when larger than their limit, naming what, how large and the limit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -27,5 +28,21 @@ TEST(RunInputLimits, OversizedInputsAreRefusedBeforeParsing) {
                                                             "8388608-byte limit for input scripts"),
                   std::string::npos)
             << e.what();
+    }
+}
+
+TEST(RunInputLimits, APipeOrFolderAsTheInputIsRefusedWithoutBlocking) {
+    testsupport::ScratchDir dir;
+    const auto fifo = dir.Path() / "input.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo.string(), dir.Path().string()}) {
+        CommandLine cl;
+        cl.inputFile = path;
+        try {
+            ReadRunInputs(cl);
+            ADD_FAILURE() << path << " was read";
+        } catch (const SessionError& e) {
+            EXPECT_EQ(std::string(e.what()), path + " is not a regular file");
+        }
     }
 }

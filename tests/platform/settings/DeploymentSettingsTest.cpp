@@ -1,6 +1,7 @@
 // Deployment settings: where a value comes from (environment, settings file), what an
 // unusable value reads as, and that a value is never written to the log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string_view>
 
@@ -117,6 +118,22 @@ TEST_F(DeploymentSettingsTest, OptionalSettingsAreQuietWhenAbsentAndReportedWhen
     ASSERT_EQ(capture.Entries().size(), 1u);
     EXPECT_NE(capture.Entries()[0].text.find("HAPTICS_LOCAL_ANSWER_FRAMES"), std::string::npos);
     EXPECT_EQ(capture.Entries()[0].text.find("soon"), std::string::npos);
+#endif
+}
+
+TEST_F(DeploymentSettingsTest, APipeAsTheSettingsFileIsRefusedWithoutBlockingStartUp) {
+    // Reading a FIFO nobody writes to would wait for ever.
+    const auto fifo = dir.Path() / "settings.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ScopedEnv f("SP_SETTINGS_FILE", fifo.c_str());
+    eng::LogCapture capture;
+    EXPECT_EQ(kAttributionKey.Value(), "");
+#ifndef NDEBUG
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_NE(capture.Entries()[0].text.find(
+                  "the settings file named by SP_SETTINGS_FILE is not a regular file"),
+              std::string::npos)
+        << capture.Entries()[0].text;
 #endif
 }
 
