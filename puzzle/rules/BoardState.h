@@ -111,7 +111,8 @@ public:
     /// Same board up to the order of containers (what CanonicalHash groups together).
     bool SameCanonical(const BoardState& other) const;
 
-    /// Board text as the harness's --deal takes it: "1,1,2;3;;" (lifted piece not shown).
+    /// Board text as the harness's --deal takes it: "1,1,2;3;;" (lifted piece not shown);
+    /// ParseDeal (DealText.h) reads it back.
     std::string ToDealText() const;
 
     friend bool operator==(const BoardState&, const BoardState&) = default;

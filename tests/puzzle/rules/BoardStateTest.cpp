@@ -9,6 +9,7 @@
 
 #include "puzzle/rules/BoardCheck.h"
 #include "puzzle/rules/BoardState.h"
+#include "puzzle/rules/DealText.h"
 
 using namespace Brisk::SortPuzzle;
 
@@ -117,6 +118,21 @@ TEST(BoardState, TheLevelIsClearWhenEveryContainerIsClearOrEmpty) {
     BoardState lifted(4, {{1, 1, 1, 1}, {2}});
     lifted.Tap(1);
     EXPECT_TRUE(lifted.IsLevelClear());
+}
+
+TEST(BoardState, ParseDealReadsWhatToDealTextWrites) {
+    std::string error;
+    for (const char* text : {"1,1,2;3;;", "", ";", "7", "12,1;;;;;;;;;;;;;2"}) {
+        const auto deal = ParseDeal(text, error);
+        ASSERT_TRUE(deal) << text << ": " << error;
+        EXPECT_EQ(BoardState(4, *deal).ToDealText(), text);
+    }
+    EXPECT_FALSE(ParseDeal("1,,2", error));
+    EXPECT_EQ(error, "--deal: container 1: \"\" is not a type id (a whole number from 1)");
+    EXPECT_FALSE(ParseDeal("1;0", error));
+    EXPECT_EQ(error, "--deal: container 2: \"0\" is not a type id (a whole number from 1)");
+    EXPECT_FALSE(ParseDeal(std::string(kDealTextMaxBytes + 1, '1'), error));
+    EXPECT_NE(error.find("more than the 65536-byte limit"), std::string::npos) << error;
 }
 
 TEST(BoardState, LegalMovesLeaveClearAndEmptySourcesAndFullTargets) {
