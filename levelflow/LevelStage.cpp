@@ -35,11 +35,17 @@ void LevelStage::StoreStage(int stage) {
 }
 
 void LevelStage::Start() {
+    DealBoard();
+    ListenToTheLevel();
+}
+
+void LevelStage::DealBoard() {
+    if (dealt_) return;
+    dealt_ = true;
     stage_ = CurrentStage();
     Brisk::SortPuzzle::InGamePresenter* presenter = _inGamePresenter.TryGet();
     // A board fixed from outside (--deal turned the random deal off) or asked to stay.
     if (presenter && presenter->IsRandomize() && !keepSceneBoard_) DealTheStage();
-    ListenToTheLevel();
 }
 
 void LevelStage::DealTheStage() {
