@@ -11,6 +11,10 @@
 // container models and the views then follow its outcome through the virtual steps, so a
 // derived presenter can still change how a lift or a drop is shown. Debug builds check after
 // every landing that the models read back as that state.
+//
+// The level is cleared when no piece is lifted and every container is clear or empty. A board
+// holding a type in no whole number of containers is not refused (small QA and test boards are
+// like that): it plays as any other, can never be cleared, and is left by R or Restart.
 
 #include <memory>
 
@@ -71,7 +75,7 @@ protected:
     virtual void OnPutPickingPiece(PieceContainerModelPtr container);
     virtual void OnPickPieceFromContainer(PieceContainerModelPtr container);
     virtual void PutPiece(PieceContainerModelPtr container);
-    /// Starts Clear() when every container is clear or empty.
+    /// Starts Clear() when nothing is lifted and every container is clear or empty.
     void CheckIsGameClear();
     /// Waits 1000 ms of game time, then shows the clear popup. A presenter destroyed during
     /// the wait (the scene was reloaded) ends the sequence quietly: its level is gone.

@@ -416,3 +416,33 @@ TEST_F(IngamePlay, AJarFinishedDuringTheOpeningLeavesWithItsCandies) {
         }
     }
 }
+
+namespace {
+
+bool ClearPopupShows() {
+    ZKPopupManager* popups = ZKPopupManager::I();
+    return popups && popups->GetClearPopup() && popups->GetClearPopup()->Node().ActiveInHierarchy();
+}
+
+}  // namespace
+
+TEST_F(IngamePlay, ALandingWhileAPieceIsLiftedDoesNotClearTheLevel) {
+    // Type 2 fills no jar: the last 1 lands while the 2 is in the hand.
+    Start(BoardOf({{1, 1, 1}, {2}, {1}}));
+    int clears = 0;
+    Presenter().OnClearStarted().Subscribe([&] { ++clears; });
+    Tap(3);
+    Tap(1);  // the 1 flies to jar 1, which is now clear
+    Tap(2);  // the 2 rises while the 1 is still on its way
+    ASSERT_TRUE(session_->Driver().RunUntil([&] { return !Events("landing").empty(); }, 600));
+    RunSeconds(2);
+    EXPECT_TRUE(Presenter().RulesBoard().IsLifting());
+    EXPECT_EQ(clears, 0) << "cleared with a piece in the hand";
+    EXPECT_FALSE(ClearPopupShows());
+    // Put back, the 2 stays alone: a board that can never be cleared, and is not.
+    Tap(2);
+    RunSeconds(3);
+    EXPECT_EQ(clears, 0);
+    EXPECT_FALSE(ClearPopupShows());
+    EXPECT_EQ(Presenter().RulesBoard().ToDealText(), "1,1,1,1;2;;;;;;;;;;;;");
+}

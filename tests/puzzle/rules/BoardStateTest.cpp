@@ -109,15 +109,17 @@ TEST(BoardState, FullAndClearFollowTheCapacity) {
     }
 }
 
-TEST(BoardState, TheLevelIsClearWhenEveryContainerIsClearOrEmpty) {
+TEST(BoardState, TheLevelIsClearWhenNothingIsLiftedAndEveryContainerIsClearOrEmpty) {
     EXPECT_TRUE(BoardState(4, {{1, 1, 1, 1}, {}, {2, 2, 2, 2}}).IsLevelClear());
     EXPECT_FALSE(BoardState(4, {{1, 1, 1, 1}, {2}, {2, 2, 2}}).IsLevelClear());
     EXPECT_FALSE(BoardState(4, {{1, 1, 1, 2}, {1}}).IsLevelClear());
     EXPECT_TRUE(BoardState(4, {}).IsLevelClear());
-    // As on a landing: the level check looks at the containers, not at the piece in the air.
+    // Every container clear or empty, but a piece is in the hand: still to be placed.
     BoardState lifted(4, {{1, 1, 1, 1}, {2}});
     lifted.Tap(1);
-    EXPECT_TRUE(lifted.IsLevelClear());
+    EXPECT_FALSE(lifted.IsLevelClear());
+    lifted.Tap(1);  // put back: a board that can never be cleared, and is not
+    EXPECT_FALSE(lifted.IsLevelClear());
 }
 
 TEST(BoardState, ParseDealReadsWhatToDealTextWrites) {
