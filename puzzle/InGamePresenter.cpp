@@ -22,6 +22,8 @@ void InGamePresenter::Start() {
     if (IDealSource* source = FindDealSource(GetWorld())) source->DealBoard();
     if (_isRandomize) RandomizeInitPieceIds();
     Setup();
+    // No piece will ever land on a board that starts cleared: its level is cleared now.
+    if (board_.IsLevelClear()) Clear().Forget();
 }
 
 void InGamePresenter::Setup() {

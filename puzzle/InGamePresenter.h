@@ -13,8 +13,11 @@
 // every landing that the models read back as that state.
 //
 // The level is cleared when no piece is lifted and every container is clear or empty. A board
-// holding a type in no whole number of containers is not refused (small QA and test boards are
-// like that): it plays as any other, can never be cleared, and is left by R or Restart.
+// that starts so (every container clear or empty, or no container at all) is cleared at its
+// start: the clear sequence starts in the level start and the popup shows one second later, as
+// after any clear, so such a level can always be left by Next. A board holding a type in no
+// whole number of containers is not refused (small QA and test boards are like that): it
+// plays as any other, can never be cleared, and is left by R or Restart.
 
 #include <memory>
 
@@ -60,7 +63,7 @@ public:
     bool IsInitializedView() const { return _isInitializedView; }
 
     /// Level start: the deal source's board (when the scene has a source), the random deal
-    /// when enabled, then Setup().
+    /// when enabled, then Setup(); a board that starts cleared starts the clear sequence.
     void Start() override;
     /// R reloads the active scene; S starts the level once.
     void Update() override;

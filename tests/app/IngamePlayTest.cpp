@@ -334,13 +334,15 @@ TEST(IngameConfig, DealsThatDoNotFitTheSceneAreRefused) {
     }
 }
 
-TEST_F(IngamePlay, ABoardThatStartsClearOrEmptyTakesNoLiftAndNeverChecks) {
+TEST_F(IngamePlay, ABoardThatStartsClearOrEmptyTakesNoLiftAndIsClearedAtItsStart) {
     Start(BoardOf({{1, 1, 1, 1}, {2, 2, 2, 2}}));
     Tap(1);
     Tap(3);  // empty
     RunSeconds(2);
     EXPECT_TRUE(Events("lift").empty());
-    EXPECT_TRUE(Events("levelClear").empty());
+    // Cleared once, in the level start: no landing would ever check it.
+    ASSERT_EQ(Events("levelClear").size(), 1u);
+    EXPECT_EQ(Events("levelClear")[0]["frame"], 1);
     EXPECT_FALSE(Presenter().Model()->IsPicking());
 }
 
@@ -445,4 +447,22 @@ TEST_F(IngamePlay, ALandingWhileAPieceIsLiftedDoesNotClearTheLevel) {
     EXPECT_EQ(clears, 0);
     EXPECT_FALSE(ClearPopupShows());
     EXPECT_EQ(Presenter().RulesBoard().ToDealText(), "1,1,1,1;2;;;;;;;;;;;;");
+}
+
+TEST_F(IngamePlay, ABoardThatStartsClearedShowsTheClearPopupASecondAfterItsStart) {
+    for (const Deal& deal : {BoardOf({}), BoardOf({{1, 1, 1, 1}, {}, {2, 2, 2, 2}})}) {
+        Start(deal);
+        ASSERT_TRUE(session_->Driver().RunUntil([&] { return !Events("popup").empty(); }, 600));
+        ASSERT_EQ(Events("levelClear").size(), 1u);
+        const double wait =
+            double(Events("popup")[0]["time"]) - double(Events("levelClear")[0]["time"]);
+        EXPECT_GE(wait, 1.0 - 1e-6);
+        EXPECT_LT(wait, 1.0 + kFrame);
+        EXPECT_TRUE(ClearPopupShows());
+    }
+    // A board with a move left waits for it.
+    Start(BoardOf({{1, 1, 1}, {1}}));
+    RunSeconds(3);
+    EXPECT_TRUE(Events("levelClear").empty());
+    EXPECT_FALSE(ClearPopupShows());
 }
