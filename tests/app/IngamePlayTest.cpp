@@ -466,3 +466,20 @@ TEST_F(IngamePlay, ABoardThatStartsClearedShowsTheClearPopupASecondAfterItsStart
     EXPECT_TRUE(Events("levelClear").empty());
     EXPECT_FALSE(ClearPopupShows());
 }
+
+TEST_F(IngamePlay, AJarListedTwiceOnTheBoardIsRefusedByName) {
+    session_ = std::make_unique<HeadlessSession>(store_, 7, BoardOf({{1, 2}, {2, 1}}));
+    World().AddSceneLoadedListener([this](eng::Scene&) {
+        InGameRootView& root = Root();
+        root.Containers.push_back(root.Containers[0]);
+    });
+    session_->Load("Ingame");
+    try {
+        session_->Step();
+        ADD_FAILURE() << "a board with one jar in two places was set up";
+    } catch (const Brisk::SortPuzzle::BoardConfigurationError& e) {
+        EXPECT_STREQ(e.what(),
+                     "scene \"Ingame\": InGameRootView.Containers[14] lists container 1 "
+                     "(\"Jar1\") again");
+    }
+}

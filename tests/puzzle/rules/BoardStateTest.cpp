@@ -234,6 +234,15 @@ TEST(BoardCheck, NamesEachFaultOnce) {
          [](BoardFacts& f) { f.containers[0].startIds = {4}; },
          {},
          false},
+        {"scene \"Level\": InGameRootView.Containers[2] lists container 1 (\"JarA\") again",
+         [](BoardFacts& f) {
+             static const int view = 0;  // what both entries name
+             f.containers[0].identity = &view;
+             f.containers.push_back(f.containers[0]);
+             f.containers.back().name = "JarA";
+         },
+         {},
+         false},
         {"scene \"Level\": InGameRootView has no _pieceViewOriginal",
          [](BoardFacts& f) { f.hasPieceTemplate = false; },
          {},
