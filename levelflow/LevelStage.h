@@ -12,6 +12,10 @@
 // KeepSceneBoard) the scene's own jars, orders and opening stay as they are and only the
 // moments and the stage number work as usual.
 //
+// A stored stage out of range (a broken or edited prefs file, the web page's setStage) is read
+// as the nearest valid stage; the level that reads one says so once in the log and stores the
+// stage it plays in its place, so the file never keeps it.
+//
 // Moments (LevelFlowEvents): OnLevelStarted in the first frame's update, after every Start
 // (the board is dealt, the opening has not played); OnLevelRetried when R is pressed (the
 // Restart button presses it), before the reload; OnLevelCleared when the clear popup shows;
@@ -54,11 +58,14 @@ public:
     /// Replaces the ramp; counts only before Start (tests and tools).
     void SetRamp(std::shared_ptr<const RampAsset> ramp) { _ramp = std::move(ramp); }
 
-    /// The stored stage number (ZKGameManager's, or the default store's without one), 1 for
-    /// anything below 1.
+    /// The stored stage number (ZKGameManager's, or the default store's without one), read as
+    /// the nearest valid stage (a broken or edited file may hold any number).
     static int CurrentStage();
-    /// Stores `stage` as the current stage number.
+    /// Stores `stage` as the current stage number, the nearest valid stage for one out of
+    /// range: a stage below 1 is never stored.
     static void StoreStage(int stage);
+    /// Stages run from 1 up: the nearest of them to `stage`.
+    static int NearestValidStage(int stage) { return stage < 1 ? 1 : stage; }
 
     static void DeclareFields(eng::FieldList<LevelStage>& f);
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -344,6 +345,23 @@ TEST_F(LevelFlow, StageOnTheCommandLineStartsTheRunThere) {
     EXPECT_EQ(report.at("stageDeal").at("types"), entry.types);
     EXPECT_EQ(report.at("stageDeal").at("opening"), RampOpeningName(entry.opening));
     EXPECT_EQ(report.at("stars"), 0);
+}
+
+TEST_F(LevelFlow, AStoredStageOutOfRangePlaysAndIsStoredAsTheNearestStage) {
+    eng::PrefsStore& prefs = eng::PrefsStore::Default();
+    prefs.SetInt(GlobalPlayerPrefKey::CurrentStageNum, -5);  // a broken or edited file
+    StartLevel();
+    EXPECT_EQ(Stage().Stage(), 1);
+    EXPECT_EQ(Board(), ExpectedBoard(1));
+    EXPECT_EQ(prefs.GetInt(GlobalPlayerPrefKey::CurrentStageNum, 0), 1) << "kept as it was";
+    EXPECT_EQ(session_->Recorder().Report().at("stage"), 1);
+    // Nothing stores one either (the web page's setStage stores through the same rule).
+    for (int bad : {-7, 0, std::numeric_limits<int>::min()}) {
+        LevelStage::StoreStage(bad);
+        EXPECT_EQ(prefs.GetInt(GlobalPlayerPrefKey::CurrentStageNum, 0), 1) << bad;
+    }
+    LevelStage::StoreStage(9);
+    EXPECT_EQ(LevelStage::CurrentStage(), 9);
 }
 
 // The presenter asks the stage for its board: a scene that places the presenter before the
