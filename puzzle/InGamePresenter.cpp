@@ -143,8 +143,7 @@ void InGamePresenter::OnTouchPieceContainer(PieceContainerModelPtr container) {
     struct Playing {
         InGamePresenter& p;
         bool outer;
-        explicit Playing(InGamePresenter& presenter)
-            : p(presenter), outer(!presenter.playingTap_) {
+        explicit Playing(InGamePresenter& presenter) : p(presenter), outer(!presenter.playingTap_) {
             p.playingTap_ = true;
         }
         ~Playing() {

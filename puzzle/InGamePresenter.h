@@ -105,7 +105,7 @@ private:
     bool _isRandomize = false;
     int _randomizePieceColorCount = 12;
     int _randomizePieceCount = 4;
-    BoardState board_;  ///< the level's board; only its Tap changes it after set-up
+    BoardState board_;              ///< the level's board; only its Tap changes it after set-up
     bool playingTap_ = false;       ///< a tap's outcome is being played on the models and views
     bool landedDuringTap_ = false;  ///< a landing came meanwhile: its check waits for the end
 };
