@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/ZKGameManager.h"
+#include "levelflow/LevelStage.h"
 #include "platform/backends/web/BrowserTouches.h"
 #include "platform/backends/web/CanvasFit.h"
 #include "platform/backends/web/PageVisibility.h"
@@ -62,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE const char* sortpuzzle_report() {
 EMSCRIPTEN_KEEPALIVE int sortpuzzle_set_stage(int stage) {
     ZKGameManager* manager = ZKGameManager::I();
     if (!manager) return 0;
-    manager->SetCurrentStageNum(stage);
+    manager->SetCurrentStageNum(LevelStage::NearestValidStage(stage));  // never out of range
     return 1;
 }
 }

@@ -18,6 +18,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
+#include "puzzle/rules/DealText.h"
 
 /// The latest frame an event may name: a day at 60 frames a second, the --frames limit too.
 /// A run plays some frames after the last event, so sums of a frame and a tail stay in int.
@@ -40,7 +41,5 @@ struct ScriptEvent {
 std::optional<std::vector<ScriptEvent>> ParsePlayScript(const std::string& text,
                                                         std::string& error);
 
-/// Parses a --deal value: containers separated by ";", type ids by ","; an empty field is an
-/// empty container. On error (a value longer than FileSizeLimits::kDeal included) returns
-/// nullopt and sets `error`.
-std::optional<std::vector<std::vector<int>>> ParseDeal(const std::string& text, std::string& error);
+// The --deal value is read by the rules core's parser, beside the board's own text form.
+using Brisk::SortPuzzle::ParseDeal;

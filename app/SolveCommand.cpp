@@ -8,19 +8,34 @@
 #include "app/OutputFile.h"
 #include "app/PlayScript.h"
 #include "app/TerminalText.h"
+#include "board/InGameRootView.h"
+#include "platform/storage/FileSizeLimits.h"
 #include "puzzle/GlobalInspector.h"
+#include "puzzle/rules/DealText.h"
 #include "puzzle/solver/SolutionTaps.h"
 
 namespace {
 
 using namespace Brisk::SortPuzzle;
 
-/// The capacity of the scene's containers, as the level reads it when it sets up.
-int SceneCapacity(const CommandLine& cl) {
+// The rules core reads --deal without the engine, with its own copy of the limit.
+static_assert(kDealTextMaxBytes == eng::FileSizeLimits::kDeal);
+
+/// Checks the deal against the scene's board as a --deal run does (the board view's own check,
+/// in the same words), and gives the capacity of the scene's containers as the level reads it
+/// when it sets up.
+int CheckDealOnScene(const CommandLine& cl, const std::vector<std::vector<int>>& deal) {
     eng::ResourceStore& store = eng::ResourceStore::Default();
     if (!cl.contentDir.empty()) store.SetRoot(cl.contentDir);
     HeadlessSession session(store);
     session.Load(cl.scene);
+    auto* root = session.World().FindFirstObjectOfType<InGameRootView>();
+    if (!root) throw SessionError("--deal: scene \"" + cl.scene + "\" has no board");
+    try {
+        CheckBoard(root->Facts(), &deal);
+    } catch (const BoardConfigurationError& e) {
+        throw SessionError(std::string("--deal: ") + e.what());
+    }
     return GlobalInspector::Values().MaxPieceCount;
 }
 
@@ -80,7 +95,9 @@ SolveAnswer AnswerSolve(const CommandLine& cl) {
         std::string error;
         auto deal = cl.deal ? ParseDeal(*cl.deal, error) : std::nullopt;
         if (!deal) throw SessionError(cl.deal ? error : "--solve needs --deal");
-        const int capacity = cl.capacity ? *cl.capacity : SceneCapacity(cl);
+        // A board the game refuses has no answer here either.
+        const int sceneCapacity = CheckDealOnScene(cl, *deal);
+        const int capacity = cl.capacity ? *cl.capacity : sceneCapacity;
         SolveOptions options;
         options.optimal = cl.optimal;
         options.order = cl.order;

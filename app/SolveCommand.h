@@ -7,7 +7,10 @@
 // out before a solution or a proof, and the exit code is then 1. "optimal" says the length is
 // proven minimal (under the --order, when one is given). The deal is the whole board: no
 // container of the scene is added. The capacity is the scene's tuning (its GlobalInspector's
-// MaxPieceCount) unless --capacity gives it.
+// MaxPieceCount) unless --capacity gives it. The deal must be one the game plays: it is checked
+// on the --scene's board as a --deal run checks it, and a board the game refuses (more pieces
+// than a jar has places, more jars than the scene, a type without a look) is the same error,
+// with no answer.
 // --solve-taps-json FILE also writes the answer as a file for tools (the Promo scene's command
 // list is made from one: tools/make_promo_scene.py), with nothing in it that changes from run
 // to run: the deal, the capacity, the order, "optimal", the moves and the container taps that

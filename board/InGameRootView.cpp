@@ -32,6 +32,7 @@ Brisk::SortPuzzle::BoardFacts InGameRootView::Facts() const {
         c.isSet = view != nullptr;
         if (!view) continue;
         c.name = view->Node().Name();
+        c.identity = view;
         c.startIds = view->InitPieceIds;
         for (const auto& slot : view->PiecePutPositions)
             c.putPositionSet.push_back(static_cast<bool>(slot));

@@ -10,6 +10,7 @@
 #include "framework/ZKGameManager.h"
 #include "framework/ZKPopupManager.h"
 #include "levelflow/LevelFlowEvents.h"
+#include "platform/core/Log.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
 #include "platform/storage/PrefsStore.h"
@@ -18,16 +19,22 @@
 using Brisk::SortPuzzle::BoardConfigurationError;
 using Brisk::SortPuzzle::GlobalInspector;
 
+namespace {
+
+/// The stage number as stored, in range or not.
+int StoredStage() {
+    if (ZKGameManager* gm = ZKGameManager::I()) return gm->CurrentStageNum();
+    return eng::PrefsStore::Default().GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1);
+}
+
+}  // namespace
+
 int LevelStage::CurrentStage() {
-    int stage = 1;
-    if (ZKGameManager* gm = ZKGameManager::I())
-        stage = gm->CurrentStageNum();
-    else
-        stage = eng::PrefsStore::Default().GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1);
-    return stage < 1 ? 1 : stage;  // a stored value from a broken file never goes below 1
+    return NearestValidStage(StoredStage());
 }
 
 void LevelStage::StoreStage(int stage) {
+    stage = NearestValidStage(stage);
     if (ZKGameManager* gm = ZKGameManager::I())
         gm->SetCurrentStageNum(stage);
     else
@@ -35,11 +42,24 @@ void LevelStage::StoreStage(int stage) {
 }
 
 void LevelStage::Start() {
-    stage_ = CurrentStage();
+    DealBoard();
+    ListenToTheLevel();
+}
+
+void LevelStage::DealBoard() {
+    if (dealt_) return;
+    dealt_ = true;
+    const int stored = StoredStage();
+    stage_ = NearestValidStage(stored);
+    if (stored != stage_) {
+        eng::Log::Warning("the stored stage " + std::to_string(stored) +
+                          " is out of range: stage " + std::to_string(stage_) +
+                          " is played and stored in its place");
+        StoreStage(stage_);
+    }
     Brisk::SortPuzzle::InGamePresenter* presenter = _inGamePresenter.TryGet();
     // A board fixed from outside (--deal turned the random deal off) or asked to stay.
     if (presenter && presenter->IsRandomize() && !keepSceneBoard_) DealTheStage();
-    ListenToTheLevel();
 }
 
 void LevelStage::DealTheStage() {

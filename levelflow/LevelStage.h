@@ -4,11 +4,17 @@
 // and its opening; the stage number advancing when Next is pressed on the clear popup; and
 // the level's moments published on LevelFlowEvents.
 //
-// It runs its Start before the game presenter's (its node comes first in the scene), so the
-// presenter builds the stage's board. When the board is fixed from outside (the harness's
-// --deal, which turns the presenter's random deal off, or a --seed, see KeepSceneBoard) the
-// scene's own jars, orders and opening stay as they are and only the moments and the stage
-// number work as usual.
+// It is the level's deal source (puzzle/DealSource.h): the presenter asks it for the board at
+// the start of its own Start, so the presenter builds the stage's board whichever of the two
+// components the scene places first. The deal is made once, by whichever comes first: this
+// component's Start or the presenter's question. When the board is fixed from outside (the
+// harness's --deal, which turns the presenter's random deal off, or a --seed, see
+// KeepSceneBoard) the scene's own jars, orders and opening stay as they are and only the
+// moments and the stage number work as usual.
+//
+// A stored stage out of range (a broken or edited prefs file, the web page's setStage) is read
+// as the nearest valid stage; the level that reads one says so once in the log and stores the
+// stage it plays in its place, so the file never keeps it.
 //
 // Moments (LevelFlowEvents): OnLevelStarted in the first frame's update, after every Start
 // (the board is dealt, the opening has not played); OnLevelRetried when R is pressed (the
@@ -26,13 +32,18 @@
 #include "platform/scene/Component.h"
 #include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/Button.h"
+#include "puzzle/DealSource.h"
 #include "puzzle/InGamePresenter.h"
 
-class LevelStage : public eng::Component {
+class LevelStage : public eng::Component, public Brisk::SortPuzzle::IDealSource {
 public:
-    /// Reads the stage, deals its board (throws BoardConfigurationError naming the ramp file
-    /// and the stage when the ramp asks for more than the scene holds) and listens to Next.
+    /// Deals the stage's board (DealBoard) unless the presenter asked for it already, and
+    /// listens to Next.
     void Start() override;
+    /// Reads the stage and deals its board, once per level: the presenter's question. Throws
+    /// BoardConfigurationError naming the ramp file and the stage when the ramp asks for more
+    /// than the scene holds.
+    void DealBoard() override;
     /// Publishes the start in the first frame; R publishes a retry.
     void Update() override;
 
@@ -47,11 +58,14 @@ public:
     /// Replaces the ramp; counts only before Start (tests and tools).
     void SetRamp(std::shared_ptr<const RampAsset> ramp) { _ramp = std::move(ramp); }
 
-    /// The stored stage number (ZKGameManager's, or the default store's without one), 1 for
-    /// anything below 1.
+    /// The stored stage number (ZKGameManager's, or the default store's without one), read as
+    /// the nearest valid stage (a broken or edited file may hold any number).
     static int CurrentStage();
-    /// Stores `stage` as the current stage number.
+    /// Stores `stage` as the current stage number, the nearest valid stage for one out of
+    /// range: a stage below 1 is never stored.
     static void StoreStage(int stage);
+    /// Stages run from 1 up: the nearest of them to `stage`.
+    static int NearestValidStage(int stage) { return stage < 1 ? 1 : stage; }
 
     static void DeclareFields(eng::FieldList<LevelStage>& f);
 
@@ -70,6 +84,7 @@ private:
     eng::Handle<eng::Button> _nextButton;
 
     int stage_ = 1;
+    bool dealt_ = false;  ///< DealBoard ran (the stage is read, the board dealt or kept)
     bool keepSceneBoard_ = false;
     bool startPublished_ = false;
     bool nextPressed_ = false;

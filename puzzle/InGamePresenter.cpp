@@ -1,6 +1,8 @@
 #include "puzzle/InGamePresenter.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <utility>
@@ -8,14 +10,20 @@
 
 #include "framework/ZKPopupManager.h"
 #include "platform/scene/World.h"
+#include "puzzle/DealSource.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGameInputManager.h"
 
 namespace Brisk::SortPuzzle {
 
 void InGamePresenter::Start() {
+    // The level's board first: a source whose component stands after this one in the scene
+    // deals now, not after the board was built from the scene's own lists.
+    if (IDealSource* source = FindDealSource(GetWorld())) source->DealBoard();
     if (_isRandomize) RandomizeInitPieceIds();
     Setup();
+    // No piece will ever land on a board that starts cleared: its level is cleared now.
+    if (board_.IsLevelClear()) Clear().Forget();
 }
 
 void InGamePresenter::Setup() {
@@ -24,6 +32,7 @@ void InGamePresenter::Setup() {
                                       "\": InGamePresenter has no _rootView");
     _inGameModel = std::make_shared<InGameModel>();
     _inGameModel->Setup();
+    board_ = BoardState();
 
     if (InGameInputManager* input = InGameInputManager::I()) {
         eng::Handle<InGamePresenter> self(this);
@@ -43,21 +52,31 @@ void InGamePresenter::SetupModelsFromView() {
     if (pairs.empty()) return;
     GlobalInspector* inspector = GlobalInspector::I();
     const int capacity = inspector ? inspector->MaxPieceCount : GlobalInspector().MaxPieceCount;
-    capacity_ = capacity;
 
     eng::Handle<InGamePresenter> self(this);
+    std::vector<std::vector<int>> stacks;
+    stacks.reserve(pairs.size());
     for (const InitPiecePair& pair : pairs) {
         IPieceContainerView* containerView = pair.Container.Get();
         auto container = std::make_shared<PieceContainerModel>();
         container->SetView(pair.Container);
         // Subscribed before the container model, so a landing runs the level check first.
         containerView->OnFinishMoveToContainer.Subscribe([self](IPieceView*) {
-            if (InGamePresenter* p = self.TryGet()) p->CheckIsGameClear();
+            if (InGamePresenter* p = self.TryGet()) {
+                // A landing the tap's own play sets off (a lift that cuts an earlier drop
+                // short) comes while the models are still following: checked after the tap.
+                if (p->playingTap_)
+                    p->landedDuringTap_ = true;
+                else
+                    p->CheckModelsFollowTheBoard();
+                p->CheckIsGameClear();
+            }
         });
         container->Setup(capacity);
         containerView->Setup(container);
         _inGameModel->AddPieceContainer(container);
 
+        std::vector<int>& stack = stacks.emplace_back();
         for (size_t k = 0; k < containerView->InitPieceIds.size() && k < pair.Pieces.size(); ++k) {
             auto piece = std::make_shared<PieceModel>();
             piece->SetView(pair.Pieces[k]);
@@ -65,8 +84,10 @@ void InGamePresenter::SetupModelsFromView() {
             piece->Setup(containerView->InitPieceIds[k]);
             _inGameModel->AddPiece(piece);
             container->AppendInitialPiece(piece);
+            stack.push_back(piece->TypeId());
         }
     }
+    board_ = BoardState(capacity, std::move(stacks));
 }
 
 void InGamePresenter::Update() {
@@ -80,7 +101,7 @@ void InGamePresenter::StartGame() {
     _isInitializedView = true;
 }
 
-BoardState InGamePresenter::RulesBoard() const {
+BoardState InGamePresenter::ModelBoard() const {
     if (!_inGameModel) return {};
     std::vector<std::vector<int>> stacks;
     stacks.reserve(_inGameModel->PieceContainers().size());
@@ -88,11 +109,26 @@ BoardState InGamePresenter::RulesBoard() const {
         std::vector<int>& ids = stacks.emplace_back();
         for (const auto& p : c->ContainPieces()) ids.push_back(p->TypeId());
     }
-    BoardState board(capacity_, std::move(stacks));
+    BoardState board(board_.Capacity(), std::move(stacks));
     if (_inGameModel->IsPicking() && _inGameModel->PickingPiece())
         board.SetLifted(_inGameModel->PickingPiece()->TypeId(),
                         IndexOf(_inGameModel->FromContainer()));
     return board;
+}
+
+void InGamePresenter::CheckModelsFollowTheBoard() const {
+#ifndef NDEBUG
+    // A model changed past the board's one transition is a fault of the game's own code:
+    // stop at the landing that shows it, with both boards, rather than play on a split board.
+    const BoardState models = ModelBoard();
+    if (models == board_) return;
+    std::fprintf(stderr,
+                 "sortpuzzle: the board's models drifted from its state: the state is \"%s\" "
+                 "(lifted %d from %d), the models hold \"%s\" (lifted %d from %d)\n",
+                 board_.ToDealText().c_str(), board_.LiftedType(), board_.LiftedFrom(),
+                 models.ToDealText().c_str(), models.LiftedType(), models.LiftedFrom());
+    std::abort();
+#endif
 }
 
 int InGamePresenter::IndexOf(const PieceContainerModelPtr& container) const {
@@ -104,6 +140,21 @@ int InGamePresenter::IndexOf(const PieceContainerModelPtr& container) const {
 
 void InGamePresenter::OnTouchPieceContainer(PieceContainerModelPtr container) {
     if (!container || !_inGameModel) return;  // a tap path whose container has no model yet
+    struct Playing {
+        InGamePresenter& p;
+        bool outer;
+        explicit Playing(InGamePresenter& presenter) : p(presenter), outer(!presenter.playingTap_) {
+            p.playingTap_ = true;
+        }
+        ~Playing() {
+            if (!outer) return;
+            p.playingTap_ = false;
+            if (p.landedDuringTap_ && !std::uncaught_exceptions()) {
+                p.landedDuringTap_ = false;
+                p.CheckModelsFollowTheBoard();
+            }
+        }
+    } playing(*this);
     if (_inGameModel->IsPicking())
         OnPutPickingPiece(std::move(container));
     else
@@ -111,17 +162,20 @@ void InGamePresenter::OnTouchPieceContainer(PieceContainerModelPtr container) {
 }
 
 void InGamePresenter::OnPickPieceFromContainer(PieceContainerModelPtr container) {
+    const int k = IndexOf(container);
     // Empty, clear, or not on this board: the tap does nothing.
-    if (RulesBoard().WhatTapDoes(IndexOf(container)).action != TapAction::Lift) return;
+    if (board_.WhatTapDoes(k).action != TapAction::Lift) return;
+    board_.Tap(k);
     PieceModelPtr piece = container->RemoveTop();
-    if (!piece) return;
+    if (!piece) return;  // only a model that drifted from the board (the debug check says so)
     if (IPieceView* view = piece->View().TryGet()) view->PickFromContainer();
     _inGameModel->SetPickPiece(piece, container);
     onPieceMoved_.Publish({PieceMove::Kind::Lift, container});
 }
 
 void InGamePresenter::OnPutPickingPiece(PieceContainerModelPtr container) {
-    switch (RulesBoard().WhatTapDoes(IndexOf(container)).action) {
+    const int k = IndexOf(container);
+    switch (board_.WhatTapDoes(k).action) {
         case TapAction::Drop:
         case TapAction::PutBack:
             PutPiece(std::move(container));
@@ -132,27 +186,30 @@ void InGamePresenter::OnPutPickingPiece(PieceContainerModelPtr container) {
         case TapAction::Lift:
             return;  // a container not on this board
     }
-    // Full: the piece drops straight back into the container it came from. A source that
-    // started over its capacity is full without the piece and still takes it home.
+    // Full: the piece drops straight back into the container it came from. The rules take it
+    // home in every case (a source that started over its capacity too), and the source's model
+    // follows with a plain append.
+    board_.Tap(k);
     PieceModelPtr piece = _inGameModel->PickingPiece();
     PieceContainerModelPtr from = _inGameModel->FromContainer();
-    if (from->IsMax())
-        from->AppendInitialPiece(piece);
-    else
-        from->PutPiece(piece);
+    from->AppendInitialPiece(piece);
     _rootView->PutPieceToContainer(piece, from, true);
     _inGameModel->SetNotPickingPiece();
     onPieceMoved_.Publish({PieceMove::Kind::Home, from});
 }
 
 void InGamePresenter::PutPiece(PieceContainerModelPtr container) {
+    const int k = IndexOf(container);
+    const TapAction what = board_.WhatTapDoes(k).action;
+    if (what != TapAction::Drop && what != TapAction::PutBack) return;  // not a drop here
+    const TapOutcome out = board_.Tap(k);
     PieceModelPtr piece = _inGameModel->PickingPiece();
     container->PutPiece(piece);
     // A listener that throws must not leave the drop half done (the piece in its container
     // but still lifted, its view never moving): the drop finishes first, then the error goes
     // where the error of a fire-and-forget sequence goes.
     std::exception_ptr listenerError;
-    if (container->IsClear()) {
+    if (out.madeClear) {
         try {
             _onPutClearedContainer.Publish(container);
         } catch (...) {
@@ -166,7 +223,7 @@ void InGamePresenter::PutPiece(PieceContainerModelPtr container) {
 }
 
 void InGamePresenter::CheckIsGameClear() {
-    if (RulesBoard().IsLevelClear()) Clear().Forget();
+    if (board_.IsLevelClear()) Clear().Forget();
 }
 
 eng::AsyncTask InGamePresenter::Clear() {

@@ -1,13 +1,23 @@
 #pragma once
-// Runs one puzzle level: optionally deals shuffled type ids into the containers, builds the
-// model from the board view, hands the board to the opening effects, turns every container
-// tap into a lift or a drop, announces each container a drop makes clear, and answers the
-// cleared level with the clear popup one second after the landing that completed it.
+// Runs one puzzle level: asks the level's deal source for its board (DealSource.h),
+// optionally deals shuffled type ids into the containers, builds the model from the board
+// view, hands the board to the opening effects, turns every container tap into a lift or a
+// drop, announces each container a drop makes clear, and answers the cleared level with the
+// clear popup one second after the landing that completed it.
 // Keys: S starts the level (once), R reloads the scene (any time).
 //
-// What a tap does is asked of the rules core (BoardState) on a picture of the model taken at
-// the tap; the presenter then plays that answer on the models and the views through its
-// virtual steps, so a derived presenter can still change how a lift or a drop is shown.
+// One board, one transition: the presenter keeps the level's BoardState (the rules core), and
+// only BoardState::Tap changes it. Each tap is played on that state first; the piece and
+// container models and the views then follow its outcome through the virtual steps, so a
+// derived presenter can still change how a lift or a drop is shown. Debug builds check after
+// every landing that the models read back as that state.
+//
+// The level is cleared when no piece is lifted and every container is clear or empty. A board
+// that starts so (every container clear or empty, or no container at all) is cleared at its
+// start: the clear sequence starts in the level start and the popup shows one second later, as
+// after any clear, so such a level can always be left by Next. A board holding a type in no
+// whole number of containers is not refused (small QA and test boards are like that): it
+// plays as any other, can never be cleared, and is left by R or Restart.
 
 #include <memory>
 
@@ -44,14 +54,16 @@ public:
 
     /// The board model (after set-up), or nullptr.
     const std::shared_ptr<IInGameModel>& Model() const { return _inGameModel; }
-    /// The board as the rules core sees it now: every container's type ids in board order,
-    /// the capacity read at set-up and the lifted piece. Empty before set-up.
-    BoardState RulesBoard() const;
+    /// The level's board: every container's type ids in board order, the capacity read at
+    /// set-up and the lifted piece. Empty before set-up. The reference stays valid for the
+    /// presenter's lifetime; its value changes at every tap that does something.
+    const BoardState& RulesBoard() const { return board_; }
     /// Board index of a container model, or -1 when it is not on this board.
     int IndexOf(const PieceContainerModelPtr& container) const;
     bool IsInitializedView() const { return _isInitializedView; }
 
-    /// Level start: the random deal when enabled, then Setup().
+    /// Level start: the deal source's board (when the scene has a source), the random deal
+    /// when enabled, then Setup(); a board that starts cleared starts the clear sequence.
     void Start() override;
     /// R reloads the active scene; S starts the level once.
     void Update() override;
@@ -66,7 +78,7 @@ protected:
     virtual void OnPutPickingPiece(PieceContainerModelPtr container);
     virtual void OnPickPieceFromContainer(PieceContainerModelPtr container);
     virtual void PutPiece(PieceContainerModelPtr container);
-    /// Starts Clear() when every container is clear or empty.
+    /// Starts Clear() when nothing is lifted and every container is clear or empty.
     void CheckIsGameClear();
     /// Waits 1000 ms of game time, then shows the clear popup. A presenter destroyed during
     /// the wait (the scene was reloaded) ends the sequence quietly: its level is gone.
@@ -79,6 +91,10 @@ private:
     void SetupModelsFromView();
     void RandomizeInitPieceIds();
     static eng::AsyncTask ClearSequence(eng::Handle<InGamePresenter> self);
+    /// The board as the models hold it (what the level's board must read back as).
+    BoardState ModelBoard() const;
+    /// Debug builds: stops the program with both boards when the models drifted from board_.
+    void CheckModelsFollowTheBoard() const;
 
     eng::Handle<IInGameRootView> _rootView;
     std::shared_ptr<IInGameModel> _inGameModel;
@@ -89,7 +105,9 @@ private:
     bool _isRandomize = false;
     int _randomizePieceColorCount = 12;
     int _randomizePieceCount = 4;
-    int capacity_ = 0;  ///< read once from the tuning when the model is built
+    BoardState board_;              ///< the level's board; only its Tap changes it after set-up
+    bool playingTap_ = false;       ///< a tap's outcome is being played on the models and views
+    bool landedDuringTap_ = false;  ///< a landing came meanwhile: its check waits for the end
 };
 
 }  // namespace Brisk::SortPuzzle

@@ -64,8 +64,8 @@ public:
     virtual PieceModelPtr RemoveTop() = 0;
     /// Appends a piece unless the container already holds its capacity (then nothing happens).
     virtual void PutPiece(PieceModelPtr piece) = 0;
-    /// Plain append without the capacity check: the level's starting pieces, and a piece sent
-    /// home to a source that started over its capacity.
+    /// Plain append without the capacity check: the level's starting pieces, and a piece the
+    /// rules sent home (its source may have started over its capacity).
     virtual void AppendInitialPiece(PieceModelPtr piece) = 0;
 };
 

@@ -36,6 +36,12 @@ void CheckBoard(const BoardFacts& facts, const std::vector<std::vector<int>>* de
         if (!c.isSet)
             throw BoardConfigurationError(Scene(facts) + ": InGameRootView.Containers[" +
                                           std::to_string(i) + "] is not set");
+        // One view in two places of the list would be built twice and shown by neither.
+        for (size_t j = 0; c.identity && j < i; ++j)
+            if (containers[j].identity == c.identity)
+                throw BoardConfigurationError(Scene(facts) + ": InGameRootView.Containers[" +
+                                              std::to_string(i) + "] lists " +
+                                              Container(j, containers[j]) + " again");
         const std::vector<int>& ids = (deal && i < deal->size()) ? (*deal)[i] : c.startIds;
         if (c.putPositionSet.size() < ids.size())
             throw BoardConfigurationError(Scene(facts) + ": " + Container(i, c) + " starts with " +

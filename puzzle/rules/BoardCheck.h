@@ -11,8 +11,8 @@
 
 namespace Brisk::SortPuzzle {
 
-/// A scene's data breaks a stated limit of the board (a container not set, too few put
-/// positions, a type id without a look, too few ids for the random deal, a deal larger than
+/// A scene's data breaks a stated limit of the board (a container not set or listed twice, too
+/// few put positions, a type id without a look, too few ids for the random deal, a deal larger than
 /// the board). The message names the scene and the numbers.
 class BoardConfigurationError : public std::runtime_error {
 public:
@@ -25,6 +25,9 @@ struct ContainerFacts {
     std::string name;                  ///< its node's name, for messages
     std::vector<int> startIds;         ///< the type ids it starts with, bottom first
     std::vector<bool> putPositionSet;  ///< one entry per put position: whether it is set
+    /// Which container view it is (compared only, never read): a view listed twice is refused.
+    /// Null: not known, not compared.
+    const void* identity = nullptr;
 };
 
 struct BoardFacts {

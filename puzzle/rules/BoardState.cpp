@@ -52,6 +52,7 @@ bool BoardState::IsEmpty(int k) const {
 }
 
 bool BoardState::IsLevelClear() const {
+    if (IsLifting()) return false;
     for (const auto& s : stacks_)
         if (!s.empty() && !IsClearStack(s, capacity_)) return false;
     return true;

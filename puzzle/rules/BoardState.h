@@ -15,9 +15,9 @@
 //    whatever the types; tapping the source again puts the piece back on top of it the same
 //    way. A full container refuses the drop and the piece goes home to its source.
 //  - Full means holding at least the capacity (a container may start over it). Clear means
-//    full and holding one single type id. The level is clear when every container is clear or
-//    empty (a lifted piece is in no container and is not looked at, as the level check does
-//    on every landing).
+//    full and holding one single type id. The level is clear when no piece is lifted and every
+//    container is clear or empty: a piece in the hand is still to be placed, so a board whose
+//    last drop lands while another piece is lifted is not cleared by that landing.
 
 #include <cstddef>
 #include <cstdint>
@@ -79,7 +79,7 @@ public:
     bool IsFull(int k) const;
     bool IsClear(int k) const;
     bool IsEmpty(int k) const;
-    /// Every container clear or empty.
+    /// Nothing lifted, and every container clear or empty.
     bool IsLevelClear() const;
 
     /// What a tap on container k would do now; changes nothing. A k not on the board does
@@ -111,7 +111,8 @@ public:
     /// Same board up to the order of containers (what CanonicalHash groups together).
     bool SameCanonical(const BoardState& other) const;
 
-    /// Board text as the harness's --deal takes it: "1,1,2;3;;" (lifted piece not shown).
+    /// Board text as the harness's --deal takes it: "1,1,2;3;;" (lifted piece not shown);
+    /// ParseDeal (DealText.h) reads it back.
     std::string ToDealText() const;
 
     friend bool operator==(const BoardState&, const BoardState&) = default;

@@ -334,13 +334,15 @@ TEST(IngameConfig, DealsThatDoNotFitTheSceneAreRefused) {
     }
 }
 
-TEST_F(IngamePlay, ABoardThatStartsClearOrEmptyTakesNoLiftAndNeverChecks) {
+TEST_F(IngamePlay, ABoardThatStartsClearOrEmptyTakesNoLiftAndIsClearedAtItsStart) {
     Start(BoardOf({{1, 1, 1, 1}, {2, 2, 2, 2}}));
     Tap(1);
     Tap(3);  // empty
     RunSeconds(2);
     EXPECT_TRUE(Events("lift").empty());
-    EXPECT_TRUE(Events("levelClear").empty());
+    // Cleared once, in the level start: no landing would ever check it.
+    ASSERT_EQ(Events("levelClear").size(), 1u);
+    EXPECT_EQ(Events("levelClear")[0]["frame"], 1);
     EXPECT_FALSE(Presenter().Model()->IsPicking());
 }
 
@@ -414,5 +416,70 @@ TEST_F(IngamePlay, AJarFinishedDuringTheOpeningLeavesWithItsCandies) {
             session_->Step();
             ASSERT_EQ(SoakBot::CheckBoard(World()), "") << "frame " << f << " after the finish";
         }
+    }
+}
+
+namespace {
+
+bool ClearPopupShows() {
+    ZKPopupManager* popups = ZKPopupManager::I();
+    return popups && popups->GetClearPopup() && popups->GetClearPopup()->Node().ActiveInHierarchy();
+}
+
+}  // namespace
+
+TEST_F(IngamePlay, ALandingWhileAPieceIsLiftedDoesNotClearTheLevel) {
+    // Type 2 fills no jar: the last 1 lands while the 2 is in the hand.
+    Start(BoardOf({{1, 1, 1}, {2}, {1}}));
+    int clears = 0;
+    Presenter().OnClearStarted().Subscribe([&] { ++clears; });
+    Tap(3);
+    Tap(1);  // the 1 flies to jar 1, which is now clear
+    Tap(2);  // the 2 rises while the 1 is still on its way
+    ASSERT_TRUE(session_->Driver().RunUntil([&] { return !Events("landing").empty(); }, 600));
+    RunSeconds(2);
+    EXPECT_TRUE(Presenter().RulesBoard().IsLifting());
+    EXPECT_EQ(clears, 0) << "cleared with a piece in the hand";
+    EXPECT_FALSE(ClearPopupShows());
+    // Put back, the 2 stays alone: a board that can never be cleared, and is not.
+    Tap(2);
+    RunSeconds(3);
+    EXPECT_EQ(clears, 0);
+    EXPECT_FALSE(ClearPopupShows());
+    EXPECT_EQ(Presenter().RulesBoard().ToDealText(), "1,1,1,1;2;;;;;;;;;;;;");
+}
+
+TEST_F(IngamePlay, ABoardThatStartsClearedShowsTheClearPopupASecondAfterItsStart) {
+    for (const Deal& deal : {BoardOf({}), BoardOf({{1, 1, 1, 1}, {}, {2, 2, 2, 2}})}) {
+        Start(deal);
+        ASSERT_TRUE(session_->Driver().RunUntil([&] { return !Events("popup").empty(); }, 600));
+        ASSERT_EQ(Events("levelClear").size(), 1u);
+        const double wait =
+            double(Events("popup")[0]["time"]) - double(Events("levelClear")[0]["time"]);
+        EXPECT_GE(wait, 1.0 - 1e-6);
+        EXPECT_LT(wait, 1.0 + kFrame);
+        EXPECT_TRUE(ClearPopupShows());
+    }
+    // A board with a move left waits for it.
+    Start(BoardOf({{1, 1, 1}, {1}}));
+    RunSeconds(3);
+    EXPECT_TRUE(Events("levelClear").empty());
+    EXPECT_FALSE(ClearPopupShows());
+}
+
+TEST_F(IngamePlay, AJarListedTwiceOnTheBoardIsRefusedByName) {
+    session_ = std::make_unique<HeadlessSession>(store_, 7, BoardOf({{1, 2}, {2, 1}}));
+    World().AddSceneLoadedListener([this](eng::Scene&) {
+        InGameRootView& root = Root();
+        root.Containers.push_back(root.Containers[0]);
+    });
+    session_->Load("Ingame");
+    try {
+        session_->Step();
+        ADD_FAILURE() << "a board with one jar in two places was set up";
+    } catch (const Brisk::SortPuzzle::BoardConfigurationError& e) {
+        EXPECT_STREQ(e.what(),
+                     "scene \"Ingame\": InGameRootView.Containers[14] lists container 1 "
+                     "(\"Jar1\") again");
     }
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "levelflow/StageHud.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/serialize/SceneFiles.h"
 #include "platform/storage/PrefsStore.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
@@ -343,6 +345,50 @@ TEST_F(LevelFlow, StageOnTheCommandLineStartsTheRunThere) {
     EXPECT_EQ(report.at("stageDeal").at("types"), entry.types);
     EXPECT_EQ(report.at("stageDeal").at("opening"), RampOpeningName(entry.opening));
     EXPECT_EQ(report.at("stars"), 0);
+}
+
+TEST_F(LevelFlow, AStoredStageOutOfRangePlaysAndIsStoredAsTheNearestStage) {
+    eng::PrefsStore& prefs = eng::PrefsStore::Default();
+    prefs.SetInt(GlobalPlayerPrefKey::CurrentStageNum, -5);  // a broken or edited file
+    StartLevel();
+    EXPECT_EQ(Stage().Stage(), 1);
+    EXPECT_EQ(Board(), ExpectedBoard(1));
+    EXPECT_EQ(prefs.GetInt(GlobalPlayerPrefKey::CurrentStageNum, 0), 1) << "kept as it was";
+    EXPECT_EQ(session_->Recorder().Report().at("stage"), 1);
+    // Nothing stores one either (the web page's setStage stores through the same rule).
+    for (int bad : {-7, 0, std::numeric_limits<int>::min()}) {
+        LevelStage::StoreStage(bad);
+        EXPECT_EQ(prefs.GetInt(GlobalPlayerPrefKey::CurrentStageNum, 0), 1) << bad;
+    }
+    LevelStage::StoreStage(9);
+    EXPECT_EQ(LevelStage::CurrentStage(), 9);
+}
+
+// The presenter asks the stage for its board: a scene that places the presenter before the
+// stage still plays the stage's board on the stage's jars.
+TEST_F(LevelFlow, ThePresenterPlaysTheStagesBoardWhicheverComesFirstInTheScene) {
+    nlohmann::json doc =
+        nlohmann::json::parse(ReadText(SP_SOURCE_DIR "/content/scenes/Ingame.json"));
+    auto& nodes = doc.at("nodes");
+    auto at = [&](const char* name) {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].at("name") == name) return i;
+        ADD_FAILURE() << "no node " << name;
+        return size_t{0};
+    };
+    const size_t stage = at("LevelStage"), presenter = at("InGamePresenter");
+    ASSERT_LT(stage, presenter) << "the shipped scene places the stage first";
+    std::swap(nodes[stage], nodes[presenter]);
+    session_ = std::make_unique<HeadlessSession>(store_);
+    World().RegisterSceneBuilder("PresenterFirst", [this, doc](eng::World& w, eng::Scene& scene) {
+        for (auto& root : eng::BuildSceneDocument(w, doc, "PresenterFirst.json", store_))
+            scene.AddRoot(root);
+    });
+    session_->Load("PresenterFirst");
+    session_->Step();
+    EXPECT_EQ(Stage().Stage(), 1);
+    EXPECT_EQ(Root().Containers.size(), static_cast<size_t>(ShippedRamp().ForStage(1).Jars()));
+    EXPECT_EQ(Board(), ExpectedBoard(1));
 }
 
 // Two processes on one prefs file (SP_PREFS_FILE): the first clears stage 1 and presses

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/HeadlessSession.h"
 #include "app/PlayScript.h"
 #include "app/SolveCommand.h"
 #include "puzzle/rules/BoardState.h"
@@ -125,6 +126,28 @@ TEST(SolveCommand, ABrokenDealOrSceneIsAnErrorWithoutJson) {
     SolveAnswer noScene = AnswerSolve(Parse({"--solve", "--deal", "1", "--scene", "NoSuchScene"}));
     EXPECT_EQ(noScene.exitCode, 1);
     EXPECT_TRUE(noScene.json.empty());
+}
+
+TEST(SolveCommand, ADealTheGameRefusesIsRefusedInTheGamesWords) {
+    // A jar over its places, a jar more than the scene holds, a type without a look.
+    for (const char* deal : {"1,1,1,1,1,2;2,2,2;;", "1;;;;;;;;;;;;;;", "13,13,13,13;"}) {
+        const SolveAnswer answer =
+            AnswerSolve(Parse({"--solve", "--deal", deal, "--capacity", "4"}));
+        EXPECT_EQ(answer.exitCode, 1) << deal;
+        EXPECT_TRUE(answer.json.empty()) << deal << ": " << answer.json;
+        // What a --deal run of the same board says.
+        std::string error;
+        std::string played;
+        try {
+            eng::ResourceStore store{SP_SOURCE_DIR "/content"};
+            HeadlessSession session(store, 7, *ParseDeal(deal, error));
+            session.Load("Ingame");
+        } catch (const SessionError& e) {
+            played = e.what();
+        }
+        EXPECT_NE(played, "") << deal;
+        EXPECT_EQ(answer.error, played) << deal;
+    }
 }
 
 TEST(SolveCommand, TheTapsFileHoldsTheDealTheOrderAndTheTapsThatPlayIt) {

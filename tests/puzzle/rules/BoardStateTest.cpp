@@ -9,6 +9,7 @@
 
 #include "puzzle/rules/BoardCheck.h"
 #include "puzzle/rules/BoardState.h"
+#include "puzzle/rules/DealText.h"
 
 using namespace Brisk::SortPuzzle;
 
@@ -108,15 +109,32 @@ TEST(BoardState, FullAndClearFollowTheCapacity) {
     }
 }
 
-TEST(BoardState, TheLevelIsClearWhenEveryContainerIsClearOrEmpty) {
+TEST(BoardState, TheLevelIsClearWhenNothingIsLiftedAndEveryContainerIsClearOrEmpty) {
     EXPECT_TRUE(BoardState(4, {{1, 1, 1, 1}, {}, {2, 2, 2, 2}}).IsLevelClear());
     EXPECT_FALSE(BoardState(4, {{1, 1, 1, 1}, {2}, {2, 2, 2}}).IsLevelClear());
     EXPECT_FALSE(BoardState(4, {{1, 1, 1, 2}, {1}}).IsLevelClear());
     EXPECT_TRUE(BoardState(4, {}).IsLevelClear());
-    // As on a landing: the level check looks at the containers, not at the piece in the air.
+    // Every container clear or empty, but a piece is in the hand: still to be placed.
     BoardState lifted(4, {{1, 1, 1, 1}, {2}});
     lifted.Tap(1);
-    EXPECT_TRUE(lifted.IsLevelClear());
+    EXPECT_FALSE(lifted.IsLevelClear());
+    lifted.Tap(1);  // put back: a board that can never be cleared, and is not
+    EXPECT_FALSE(lifted.IsLevelClear());
+}
+
+TEST(BoardState, ParseDealReadsWhatToDealTextWrites) {
+    std::string error;
+    for (const char* text : {"1,1,2;3;;", "", ";", "7", "12,1;;;;;;;;;;;;;2"}) {
+        const auto deal = ParseDeal(text, error);
+        ASSERT_TRUE(deal) << text << ": " << error;
+        EXPECT_EQ(BoardState(4, *deal).ToDealText(), text);
+    }
+    EXPECT_FALSE(ParseDeal("1,,2", error));
+    EXPECT_EQ(error, "--deal: container 1: \"\" is not a type id (a whole number from 1)");
+    EXPECT_FALSE(ParseDeal("1;0", error));
+    EXPECT_EQ(error, "--deal: container 2: \"0\" is not a type id (a whole number from 1)");
+    EXPECT_FALSE(ParseDeal(std::string(kDealTextMaxBytes + 1, '1'), error));
+    EXPECT_NE(error.find("more than the 65536-byte limit"), std::string::npos) << error;
 }
 
 TEST(BoardState, LegalMovesLeaveClearAndEmptySourcesAndFullTargets) {
@@ -214,6 +232,15 @@ TEST(BoardCheck, NamesEachFaultOnce) {
          "GlobalInspector.PieceViewModels "
          "holds 3 templates",
          [](BoardFacts& f) { f.containers[0].startIds = {4}; },
+         {},
+         false},
+        {"scene \"Level\": InGameRootView.Containers[2] lists container 1 (\"JarA\") again",
+         [](BoardFacts& f) {
+             static const int view = 0;  // what both entries name
+             f.containers[0].identity = &view;
+             f.containers.push_back(f.containers[0]);
+             f.containers.back().name = "JarA";
+         },
          {},
          false},
         {"scene \"Level\": InGameRootView has no _pieceViewOriginal",
