@@ -1,4 +1,4 @@
-#include "app/AdFlowReport.h"
+#include "adflow/AdFlowReport.h"
 
 #include "adflow/AdFlow.h"
 #include "adflow/HintBudget.h"

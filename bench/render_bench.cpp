@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "board/InGameRootView.h"
 #include "board/PieceView.h"
 #include "customers/CoinEffectView.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "bench/support/CountingAllocator.h"
 #include "platform/physics2d/CircleShape2D.h"
 #include "platform/physics2d/Physics2D.h"

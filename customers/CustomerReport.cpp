@@ -1,4 +1,4 @@
-#include "app/CustomerReport.h"
+#include "customers/CustomerReport.h"
 
 #include "customers/CoinCounter.h"
 #include "customers/CoinEffectView.h"

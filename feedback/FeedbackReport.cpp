@@ -1,4 +1,4 @@
-#include "app/FeedbackReport.h"
+#include "feedback/FeedbackReport.h"
 
 #include "feedback/FeedbackPlayer.h"
 #include "feedback/FeedbackSettings.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/PlayScript.h"
+#include "harness/PlayScript.h"
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,4 +1,4 @@
-#include "app/AutoPlayer.h"
+#include "harness/AutoPlayer.h"
 
 #include <algorithm>
 

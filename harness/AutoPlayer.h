@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "puzzle/assist/LevelPar.h"
 #include "puzzle/rules/BoardState.h"
 

@@ -1,11 +1,11 @@
-#include "app/HeadlessRun.h"
+#include "harness/HeadlessRun.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "app/AutoPlayer.h"
-#include "app/HeadlessSession.h"
+#include "harness/AutoPlayer.h"
+#include "session/HeadlessSession.h"
 #include "framework/ZKPopupManager.h"
 #include "platform/storage/FileSizeLimits.h"
 

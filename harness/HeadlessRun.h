@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 
 /// The --deal and --input of a command line, read and checked (throws SessionError).
 struct RunInputs {

@@ -1,4 +1,4 @@
-#include "app/NodeSnapshot.h"
+#include "harness/NodeSnapshot.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
-#include "app/PlayRecorder.h"
+#include "harness/PlayRecorder.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/AdFlowReport.h"
-#include "app/CustomerReport.h"
-#include "app/FeedbackReport.h"
-#include "app/NodeSnapshot.h"
-#include "app/StageReport.h"
+#include "adflow/AdFlowReport.h"
+#include "customers/CustomerReport.h"
+#include "feedback/FeedbackReport.h"
+#include "harness/NodeSnapshot.h"
+#include "levelflow/StageReport.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKGameManager.h"
 #include "framework/ZKPopupManager.h"

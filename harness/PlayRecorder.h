@@ -33,20 +33,20 @@
 // "outcome" is "pending", "ok" or "failed"); "sdkImplementations" names what ran, for the SDKs
 // the game reached. Entries of the ad SDK whose "call" starts with "On" are its events
 // (answers and what the player did), the others the game's calls. "node" and "pieces" are
-// node paths (app/NodeSnapshot.h). A snapshot is taken at the end of its frame
+// node paths (harness/NodeSnapshot.h). A snapshot is taken at the end of its frame
 // (frame_order::ReportSnapshots: after the late updates, before drawing), so a screenshot of
 // that frame shows the same; "snapshots" is empty unless SetSnapshots asked for some. The
 // customers' events ("orderShown", "orderJudged", "containerGone", "queueMoved",
 // "coinCreated", "coinArrived") and the top-level "orderIndex" and "coins" are described in
-// app/CustomerReport.h; "ads" (the ad flow's full-screen requests) and "hints" in
-// app/AdFlowReport.h. "settings" (the sound, music and haptics switches) and "feedback"
-// (the sounds and pulses played, the music, the pause) are described in app/FeedbackReport.h.
+// customers/CustomerReport.h; "ads" (the ad flow's full-screen requests) and "hints" in
+// adflow/AdFlowReport.h. "settings" (the sound, music and haptics switches) and "feedback"
+// (the sounds and pulses played, the music, the pause) are described in feedback/FeedbackReport.h.
 // "screen" is where the container's centre is on what the player sees, origin top-left: window
 // pixels natively (a headless run: the 640 x 1136 design screen), CSS pixels of the page in a
 // browser; a tap or click there reaches the container (null when it cannot be seen).
 // "applicationPaused" is the World's pause flag (a hidden tab, a window in the background);
 // The level flow adds "levelStage", "stageDeal", "stars", "bestStars" and "totalCoins"
-// (app/StageReport.h).
+// (levelflow/StageReport.h).
 // "stage" the persisted stage number (null in a scene without the game manager); "buttons"
 // every button in effect, by its node's name, with its centre in the same units as "screen".
 
@@ -77,7 +77,7 @@ public:
 
 private:
     void Record(const std::string& type, int container = 0);
-    /// An event with fields of its own (the customers' events, app/CustomerReport.h).
+    /// An event with fields of its own (the customers' events, customers/CustomerReport.h).
     void RecordFields(const std::string& type, nlohmann::json fields);
     /// Every field but the customers' ones.
     nlohmann::json BoardReport() const;

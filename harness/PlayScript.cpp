@@ -1,4 +1,4 @@
-#include "app/PlayScript.h"
+#include "harness/PlayScript.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "app/SoakBot.h"
+#include "harness/SoakBot.h"
 
 #include <algorithm>
 #include <exception>

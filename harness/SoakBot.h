@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "platform/core/Random.h"
 #include "platform/flow/AsyncTask.h"
 #include "puzzle/rules/BoardState.h"

@@ -1,11 +1,11 @@
-#include "app/SoakCommand.h"
+#include "harness/SoakCommand.h"
 
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "app/HeadlessSession.h"
-#include "app/SoakBot.h"
+#include "session/HeadlessSession.h"
+#include "harness/SoakBot.h"
 #include "platform/core/Random.h"
 
 int RunSoak(const CommandLine& cl) {

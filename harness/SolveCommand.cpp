@@ -1,11 +1,11 @@
-#include "app/SolveCommand.h"
+#include "harness/SolveCommand.h"
 
 #include <cstdio>
 #include <exception>
 #include <fstream>
 
-#include "app/HeadlessSession.h"
-#include "app/PlayScript.h"
+#include "session/HeadlessSession.h"
+#include "harness/PlayScript.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/solver/SolutionTaps.h"
 

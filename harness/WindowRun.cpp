@@ -1,19 +1,19 @@
-#include "app/WindowRun.h"
+#include "harness/WindowRun.h"
 
 #include <cstdio>
 
-#include "app/HeadlessRun.h"
-#include "app/HeadlessSession.h"
+#include "harness/HeadlessRun.h"
+#include "session/HeadlessSession.h"
 
 #ifdef SP_HAVE_GLES
-#include "app/WindowSession.h"
+#include "session/WindowSession.h"
 #include "platform/backends/gles/GlesRenderer.h"
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/MainLoop.h"
 #include "platform/backends/gles/RenderTarget.h"
 #endif
 #ifdef SP_HAVE_WEB
-#include "app/BrowserPage.h"
+#include "session/BrowserPage.h"
 #endif
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/StageReport.h"
+#include "levelflow/StageReport.h"
 
 #include <cstdio>
 

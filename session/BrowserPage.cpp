@@ -1,4 +1,4 @@
-#include "app/BrowserPage.h"
+#include "session/BrowserPage.h"
 
 #include <emscripten/emscripten.h>
 

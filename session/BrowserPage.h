@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/WindowSession.h"
+#include "session/WindowSession.h"
 
 /// Runs `game` from the page's frame callback until it stops; leaves main at once (nothing
 /// after this call runs, and main's locals are not destroyed: the game lives on the heap).
@@ -13,7 +13,7 @@
 
 extern "C" {
 /// The QA report of the running game as JSON text (the headless harness's report; see
-/// app/PlayRecorder.h), or "null" before the game runs. Valid until the next call.
+/// harness/PlayRecorder.h), or "null" before the game runs. Valid until the next call.
 const char* sortpuzzle_report();
 /// Stores the stage number through the game manager (as a level would) and returns 1; 0
 /// when the running scene has no game manager.

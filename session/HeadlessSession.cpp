@@ -1,9 +1,9 @@
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 
 #include "adflow/AdFlowTypes.h"
-#include "app/KeyButton.h"
-#include "app/LoadErrorCard.h"
-#include "app/SampleComponents.h"
+#include "session/KeyButton.h"
+#include "session/LoadErrorCard.h"
+#include "session/SampleComponents.h"
 #include "board/BoardTypes.h"
 #include "board/InGameRootView.h"
 #include "customers/CustomerTypes.h"

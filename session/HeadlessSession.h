@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/PlayRecorder.h"
-#include "app/PlayScript.h"
+#include "harness/PlayRecorder.h"
+#include "harness/PlayScript.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/storage/ResourceStore.h"
 

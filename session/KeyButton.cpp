@@ -1,4 +1,4 @@
-#include "app/KeyButton.h"
+#include "session/KeyButton.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "app/LoadErrorCard.h"
+#include "session/LoadErrorCard.h"
 
 #include <vector>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneNode.h"

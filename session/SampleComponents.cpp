@@ -1,4 +1,4 @@
-#include "app/SampleComponents.h"
+#include "session/SampleComponents.h"
 
 #include "platform/scene/World.h"
 

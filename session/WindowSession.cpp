@@ -1,8 +1,8 @@
-#include "app/WindowSession.h"
+#include "session/WindowSession.h"
 
 #include <cstdio>
 
-#include "app/LoadErrorCard.h"
+#include "session/LoadErrorCard.h"
 
 #ifdef SP_HAVE_WEB
 #include "platform/backends/web/CanvasFit.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/HeadlessRun.h"
-#include "app/HeadlessSession.h"
+#include "harness/HeadlessRun.h"
+#include "session/HeadlessSession.h"
 #include "platform/backends/gles/GlesRenderer.h"
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/WindowLoop.h"

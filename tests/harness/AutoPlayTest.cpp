@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/HeadlessRun.h"
+#include "harness/HeadlessRun.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/HeadlessRun.h"
+#include "harness/HeadlessRun.h"
 #include "framework/GlobalPlayerPrefKey.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PrefsStore.h"

@@ -1,7 +1,7 @@
 // The QA report's record of outside-SDK calls, from the real level played headless.
 #include <gtest/gtest.h>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "framework/ZKVibrateManager.h"
 #include "tests/support/ScopedEnv.h"
 

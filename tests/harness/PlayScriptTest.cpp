@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/PlayScript.h"
+#include "harness/PlayScript.h"
 
 TEST(PlayScript, KeysAreNamedAsTheEngineNamesThem) {
     std::string error;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/HeadlessSession.h"
-#include "app/NodeSnapshot.h"
+#include "session/HeadlessSession.h"
+#include "harness/NodeSnapshot.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessSession.h"
-#include "app/PlayScript.h"
+#include "session/HeadlessSession.h"
+#include "harness/PlayScript.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 
 namespace {
 

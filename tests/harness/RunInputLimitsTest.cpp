@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "app/HeadlessRun.h"
-#include "app/PlayScript.h"
+#include "harness/HeadlessRun.h"
+#include "harness/PlayScript.h"
 #include "platform/storage/FileSizeLimits.h"
 #include "tests/support/ScratchDir.h"
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "app/HeadlessSession.h"
-#include "app/SoakBot.h"
-#include "tests/app/IngameLevel.h"
+#include "session/HeadlessSession.h"
+#include "harness/SoakBot.h"
+#include "tests/support/IngameLevel.h"
 
 using testsupport::BoardOf;
 

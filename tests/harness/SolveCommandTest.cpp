@@ -6,8 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/PlayScript.h"
-#include "app/SolveCommand.h"
+#include "harness/PlayScript.h"
+#include "harness/SolveCommand.h"
 #include "puzzle/rules/BoardState.h"
 
 using Brisk::SortPuzzle::BoardState;

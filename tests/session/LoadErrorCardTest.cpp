@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessSession.h"
-#include "app/LoadErrorCard.h"
-#include "app/PlayScript.h"
+#include "session/HeadlessSession.h"
+#include "session/LoadErrorCard.h"
+#include "harness/PlayScript.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"

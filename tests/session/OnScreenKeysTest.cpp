@@ -2,7 +2,7 @@
 // input path as the keyboard; the keys themselves still work.
 #include <gtest/gtest.h>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiService.h"
 #include "puzzle/InGamePresenter.h"

@@ -8,15 +8,15 @@
 #include <functional>
 #include <memory>
 
-#include "app/HeadlessSession.h"
-#include "app/SoakBot.h"
+#include "session/HeadlessSession.h"
+#include "harness/SoakBot.h"
 #include "feedback/GamePause.h"
 #include "monetization/AdService.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/ads/LocalAdOverlay.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/TapGate.h"
-#include "tests/app/IngameLevel.h"
+#include "tests/support/IngameLevel.h"
 #include "tests/support/ScopedEnv.h"
 
 using Brisk::SortPuzzle::GlobalInspector;

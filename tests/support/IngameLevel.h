@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "board/InGameRootView.h"
 #include "puzzle/InGamePresenter.h"
 

@@ -18,7 +18,7 @@
 #include "platform/storage/PrefsStore.h"
 #include "puzzle/TapGate.h"
 #include "puzzle/assist/HintControl.h"
-#include "tests/app/IngameLevel.h"
+#include "tests/support/IngameLevel.h"
 #include "tests/support/SceneFields.h"
 #include "tests/support/ScopedEnv.h"
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/HeadlessSession.h"
-#include "app/SoakBot.h"
+#include "session/HeadlessSession.h"
+#include "harness/SoakBot.h"
 #include "board/InGameRootView.h"
 #include "customers/CoinCounter.h"
 #include "customers/CoinEffectView.h"
@@ -18,7 +18,7 @@
 #include "platform/render/Camera.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGamePresenter.h"
-#include "tests/app/IngameLevel.h"
+#include "tests/support/IngameLevel.h"
 #include "tests/support/SceneFields.h"
 
 using Brisk::SortPuzzle::GlobalInspector;

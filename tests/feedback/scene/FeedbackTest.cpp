@@ -22,7 +22,7 @@
 #include "platform/ui/UiService.h"
 #include "puzzle/TapGate.h"
 #include "puzzle/assist/HintControl.h"
-#include "tests/app/IngameLevel.h"
+#include "tests/support/IngameLevel.h"
 #include "tests/support/MemoryPrefsStorage.h"
 
 using Switch = FeedbackSettings::Switch;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "framework/Parameter.h"
 
 namespace {

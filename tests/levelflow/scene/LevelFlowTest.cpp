@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/AutoPlayer.h"
+#include "harness/AutoPlayer.h"
 #include "app/CommandLine.h"
-#include "app/HeadlessRun.h"
+#include "harness/HeadlessRun.h"
 #include "framework/GlobalPlayerPrefKey.h"
 #include "framework/ZKPopupManager.h"
 #include "levelflow/LevelFlowEvents.h"
@@ -25,7 +25,7 @@
 #include "platform/storage/PrefsStore.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
-#include "tests/app/IngameLevel.h"
+#include "tests/support/IngameLevel.h"
 #include "tests/support/RunSelf.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDir.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "monetization/AdsDebugPanel.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/settings/DeploymentSettings.h"
@@ -80,7 +80,7 @@ TEST(AdsScene, TheQaScriptShowsEveryAdAndTheAnswersAppearOnThePanel) {
 TEST(AdsScene, WithoutAKeyTheSdkStaysOffAndEveryRequestIsAnsweredFailed) {
     // The shipped settings name the stand-in's key; these name none.
     ScopedEnv settings("SP_SETTINGS_FILE",
-                       SP_SOURCE_DIR "/tests/app/data/no-ads-key-settings.json");
+                       SP_SOURCE_DIR "/tests/monetization/scene/data/no-ads-key-settings.json");
     eng::DeploymentSettings::Reload();
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
     HeadlessSession session(store, 1);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessSession.h"
-#include "app/PlayScript.h"
-#include "app/SolveCommand.h"
+#include "session/HeadlessSession.h"
+#include "harness/PlayScript.h"
+#include "harness/SolveCommand.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKGameManager.h"
 #include "promo_tools/ZKCreativeManager.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <tuple>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/physics2d/PhysicsBody2D.h"
 #include "platform/render/RenderTarget.h"

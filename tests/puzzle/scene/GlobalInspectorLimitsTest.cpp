@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/serialize/SceneFiles.h"
 #include "puzzle/GlobalInspector.h"

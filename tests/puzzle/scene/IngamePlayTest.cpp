@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "app/HeadlessSession.h"
-#include "app/SoakBot.h"
+#include "session/HeadlessSession.h"
+#include "harness/SoakBot.h"
 #include "board/InGameRootView.h"
 #include "framework/Parameter.h"
 #include "framework/ZKAudioManager.h"
@@ -16,7 +16,7 @@
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/InGamePresenter.h"
-#include "tests/app/IngameLevel.h"
+#include "tests/support/IngameLevel.h"
 
 using Brisk::SortPuzzle::GlobalInspector;
 using Brisk::SortPuzzle::InGameInputManager;

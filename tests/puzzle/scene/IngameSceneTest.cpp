@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "adflow/AdFlowTypes.h"
-#include "app/KeyButton.h"
+#include "session/KeyButton.h"
 #include "board/BoardTypes.h"
 #include "board/InGameRootView.h"
 #include "customers/CustomerTypes.h"

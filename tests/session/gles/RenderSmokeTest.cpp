@@ -9,9 +9,9 @@
 #include <memory>
 #include <sstream>
 
-#include "app/HeadlessSession.h"
-#include "app/LoadErrorCard.h"
-#include "app/PlayScript.h"
+#include "session/HeadlessSession.h"
+#include "session/LoadErrorCard.h"
+#include "harness/PlayScript.h"
 #include "board/InGameRootView.h"
 #include "board/PieceContainerView.h"
 #include "platform/backends/gles/GlesRenderer.h"

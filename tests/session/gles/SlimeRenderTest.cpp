@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "platform/backends/gles/GlesRenderer.h"
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/RenderTarget.h"

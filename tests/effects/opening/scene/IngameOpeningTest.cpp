@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "board/InGameRootView.h"
 #include "effects/opening/LaunchCannonEffectView.h"
 #include "effects/opening/PutPiecesEffectView.h"

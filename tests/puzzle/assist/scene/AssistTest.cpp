@@ -3,7 +3,7 @@
 // so what these helpers do reaches the presenter as ordinary taps.
 #include <gtest/gtest.h>
 
-#include "app/HeadlessSession.h"
+#include "session/HeadlessSession.h"
 #include "board/InGameRootView.h"
 #include "customers/PeopleEffectPresenter.h"
 #include "platform/ui/TextLabel.h"
@@ -15,7 +15,7 @@
 #include "puzzle/assist/OrderSource.h"
 #include "puzzle/assist/StarRating.h"
 #include "puzzle/solver/Solver.h"
-#include "tests/app/IngameLevel.h"
+#include "tests/support/IngameLevel.h"
 #include "tests/support/SceneFields.h"
 
 using namespace Brisk::SortPuzzle;
