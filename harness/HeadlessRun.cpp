@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "harness/AutoPlayer.h"
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 #include "framework/ZKPopupManager.h"
 #include "platform/storage/FileSizeLimits.h"
@@ -71,14 +72,14 @@ RunInputs ReadRunInputs(const CommandLine& cl) {
 
 void RequestSnapshots(const CommandLine& cl, HeadlessSession& session) {
     if (cl.snapshotFrames.empty()) return;
-    session.Recorder().SetSnapshots(cl.snapshotFrames, cl.snapshotNodes.empty()
-                                                           ? std::vector<std::string>{"*"}
-                                                           : cl.snapshotNodes);
+    RecorderOf(session).SetSnapshots(cl.snapshotFrames, cl.snapshotNodes.empty()
+                                                            ? std::vector<std::string>{"*"}
+                                                            : cl.snapshotNodes);
 }
 
 void WriteReport(const CommandLine& cl, HeadlessSession& session) {
     if (cl.reportFile.empty()) return;
-    nlohmann::json report = session.Recorder().Report();
+    nlohmann::json report = RecorderOf(session).Report();
     std::ofstream out(cl.reportFile, std::ios::binary | std::ios::trunc);
     out << report.dump(2) << "\n";
     if (!out.flush()) throw SessionError("cannot write " + cl.reportFile);
@@ -90,7 +91,7 @@ int RunHeadless(const CommandLine& cl) {
 
         eng::ResourceStore& store = eng::ResourceStore::Default();
         if (!cl.contentDir.empty()) store.SetRoot(cl.contentDir);
-        HeadlessSession session(store, cl.seed, deal);
+        RecordedSession session(store, cl.seed, deal);
         RequestSnapshots(cl, session);
         if (cl.stage) session.StartAtStage(*cl.stage);
         session.Load(cl.scene);

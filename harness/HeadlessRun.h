@@ -15,11 +15,13 @@ struct RunInputs {
 };
 RunInputs ReadRunInputs(const CommandLine& cl);
 
-/// Asks the session's recorder for the command line's node snapshots (nothing without
-/// --snapshot-frames). Call before the scene loads.
+/// Asks the session's recorder (RecorderOf: attached now if it has none) for the command
+/// line's node snapshots (nothing without --snapshot-frames). Call before the scene loads.
 void RequestSnapshots(const CommandLine& cl, HeadlessSession& session);
 
 /// Writes the session's QA report to cl.reportFile when one is asked for (throws SessionError).
+/// The recorder should watch from the start (RecordedSession, or RecorderOf before the load),
+/// or the report's events begin late.
 void WriteReport(const CommandLine& cl, HeadlessSession& session);
 
 /// Runs the command line's headless session. Returns the process exit code: 0 on success,

@@ -33,12 +33,9 @@ double Hundredths(float v) {
 }
 }  // namespace
 
-PlayRecorder::PlayRecorder(eng::World& world) : world_(world) {
-    listener_ = world_.AddSceneLoadedListener([this](eng::Scene&) { Attach(); });
-}
+PlayRecorder::PlayRecorder(eng::World& world) : world_(world) {}
 
 PlayRecorder::~PlayRecorder() {
-    world_.RemoveSceneLoadedListener(listener_);
     if (snapshotHook_) world_.RemoveFrameHook(snapshotHook_);
 }
 
@@ -86,7 +83,7 @@ int PlayRecorder::IndexOf(const Brisk::SortPuzzle::PieceContainerModelPtr& model
 
 void PlayRecorder::Attach() {
     // Subscriptions are bound to the components they watch, so a reload drops them with the
-    // old scene; the scene-loaded listener attaches again to the new one.
+    // old scene; the session tells the recorder of the next load (SceneLoaded), and it attaches again to the new one.
     if (auto* presenter = world_.FindFirstObjectOfType<InGamePresenter>()) {
         using Kind = InGamePresenter::PieceMove::Kind;
         presenter->OnPieceMoved().Subscribe(*presenter,

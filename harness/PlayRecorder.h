@@ -57,17 +57,22 @@
 
 #include "platform/scene/World.h"
 #include "puzzle/PuzzleModel.h"
+#include "session/HeadlessSession.h"
 
-class PlayRecorder {
+/// A session's observer (harness/RecordedSession.h gives a session one): it attaches to every
+/// scene the session loads from then on.
+class PlayRecorder : public SessionObserver {
 public:
-    /// Starts watching; follows every scene the World loads from now on.
+    /// Watches `world`'s scenes once a session observes it (HeadlessSession::Observe).
     explicit PlayRecorder(eng::World& world);
-    ~PlayRecorder();
+    ~PlayRecorder() override;
     PlayRecorder(const PlayRecorder&) = delete;
     PlayRecorder& operator=(const PlayRecorder&) = delete;
 
     /// Hooks into the streams of the active scene's presenter, board and popups.
     void Attach();
+    /// Attaches to the scene the session has just loaded.
+    void SceneLoaded(eng::Scene&) override { Attach(); }
     /// The report of the run so far.
     nlohmann::json Report() const;
     /// Records the nodes matching `nodePatterns` (globs, see NodeSnapshot) at the end of each of
@@ -87,7 +92,6 @@ private:
     void TakeSnapshotIfDue();
 
     eng::World& world_;
-    int listener_ = 0;
     int snapshotHook_ = 0;
     std::vector<nlohmann::json> events_;
     std::vector<int64_t> snapshotFrames_;  ///< sorted, unique

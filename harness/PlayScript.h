@@ -16,19 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/input/Input.h"
-
-struct ScriptEvent {
-    enum class Kind { Key, Tap, Touch, Button, Background };
-    int frame = 1;
-    Kind kind = Kind::Key;
-    eng::Key key = eng::Key::None;
-    int container = 0;  ///< from 1
-    eng::Vec2 point{0, 0};
-    std::string button;
-    bool background = false;
-};
+#include "session/ScriptEvent.h"
 
 /// Parses a script's text; on error returns nullopt and sets `error` to one line naming the
 /// event (by its index from 0) and what is wrong. Events come back sorted by frame (stable).

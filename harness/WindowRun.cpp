@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "harness/HeadlessRun.h"
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 
 #ifdef SP_HAVE_GLES
@@ -49,7 +50,7 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
         NoDisplay(error);
         return 1;
     }
-    HeadlessSession session(store, cl.seed, in.deal);
+    RecordedSession session(store, cl.seed, in.deal);
     RequestSnapshots(cl, session);
     if (cl.stage) session.StartAtStage(*cl.stage);
     session.Driver().SetScreenSize(cl.width, cl.height);
@@ -88,13 +89,24 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
 
 int RunInteractive(const CommandLine& cl, eng::ResourceStore& store, RunInputs& in) {
     std::string error;
-    auto game = WindowSession::Open(cl, store, in, error);
+    // The player's window records nothing: the recorder watches from the start only when the
+    // command line asks for a report (or snapshots); the web page's report() call gets its
+    // own on its first call.
+    WindowSession::Hooks hooks;
+    hooks.started = [cl](HeadlessSession& session) {
+        if (!cl.reportFile.empty()) RecorderOf(session);
+        RequestSnapshots(cl, session);
+    };
+    hooks.finished = [cl](HeadlessSession& session) { WriteReport(cl, session); };
+    auto game = WindowSession::Open(cl, store, in.deal, std::move(hooks), error);
     if (!game) {
         NoDisplay(error);
         return 1;
     }
 #ifdef SP_HAVE_WEB
-    RunInBrowser(std::move(game));  // the page's frame callback runs it from here on
+    // The page's frame callback runs it from here on.
+    RunInBrowser(std::move(game),
+                 [](HeadlessSession& session) { return RecorderOf(session).Report().dump(); });
 #else
     eng::gles::RunMainLoop([&game] { return game->Step(); });
     return 0;

@@ -14,13 +14,15 @@ namespace {
 
 struct Page {
     std::unique_ptr<WindowSession> game;
+    PageReport report;
     eng::web::CanvasFit fit;
     eng::web::BrowserTouches touches;
     eng::web::PageVisibility visibility;
     bool firstFrameTold = false;
 
-    explicit Page(std::unique_ptr<WindowSession> g)
+    Page(std::unique_ptr<WindowSession> g, PageReport r)
         : game(std::move(g)),
+          report(std::move(r)),
           fit(game->Window()),
           touches(game->Session().World(), game->Window()),
           visibility(game->Session().World()) {}
@@ -46,8 +48,8 @@ Page* g_page = nullptr;  // lives for the rest of the page
 
 }  // namespace
 
-void RunInBrowser(std::unique_ptr<WindowSession> game) {
-    g_page = new Page(std::move(game));
+void RunInBrowser(std::unique_ptr<WindowSession> game, PageReport report) {
+    g_page = new Page(std::move(game), std::move(report));
     eng::web::RunMainLoop([] { return g_page->Step(); });
 }
 
@@ -55,7 +57,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* sortpuzzle_report() {
     static std::string text;
-    text = g_page ? g_page->game->Session().Recorder().Report().dump() : "null";
+    text = g_page && g_page->report ? g_page->report(g_page->game->Session()) : "null";
     return text.c_str();
 }
 

@@ -63,7 +63,10 @@ HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64
                                std::to_string(seed_) +
                                " deals the scene's random board from this seed)"));
     eng::InstallSceneFiles(*world_, store);
-    recorder_ = std::make_unique<PlayRecorder>(*world_);
+    // Observers (the QA recorder) hear of a load first, as the recorder always has.
+    world_->AddSceneLoadedListener([this](eng::Scene& scene) {
+        for (size_t i = 0; i < observers_.size(); ++i) observers_[i]->SceneLoaded(scene);
+    });
     // A given seed replays the scene's own random deal (its full board), not the stage's.
     keepSceneBoard_ = seed && !deal_;
     if (keepSceneBoard_)
@@ -79,7 +82,7 @@ HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64
 }
 
 HeadlessSession::~HeadlessSession() {
-    recorder_.reset();
+    observers_.clear();
     world_.reset();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // One headless game session: a World at 60 frames a second on the 640 x 1136 design screen,
-// scene files from content/, an optional fixed deal, the QA recorder and scripted input.
-// The app's --headless mode and the scene-level tests both run through it.
+// scene files from content/, an optional fixed deal and scripted input. Every run goes
+// through it: the --headless mode, the window (WindowSession.h), the web page and the
+// scene-level tests. It knows nothing of the QA harness: the harness's recorder watches it
+// as a SessionObserver (harness/RecordedSession.h), and only where a run asks for a report.
 
 #include <cstdint>
 #include <functional>
@@ -11,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/PlayRecorder.h"
-#include "harness/PlayScript.h"
+#include "session/ScriptEvent.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/storage/ResourceStore.h"
 
@@ -23,6 +24,18 @@ public:
 };
 
 using Deal = std::vector<std::vector<int>>;
+
+/// Something that watches a session from outside it (the QA recorder, harness/PlayRecorder.h).
+/// The session owns it from HeadlessSession::Observe on and destroys it before the World, so
+/// an observer may hold subscriptions and hooks of the World to its end.
+class SessionObserver {
+public:
+    virtual ~SessionObserver() = default;
+    /// After each scene load (LoadSceneNow, or a load requested during a frame), before the
+    /// session's own scene-loaded work (the --deal, the kept board) and before the scene's first
+    /// frame; observers are told in the order they were given.
+    virtual void SceneLoaded(eng::Scene& scene) = 0;
+};
 
 class HeadlessSession {
 public:
@@ -58,7 +71,21 @@ public:
 
     eng::World& World() { return *world_; }
     eng::headless::HeadlessDriver& Driver() { return driver_; }
-    PlayRecorder& Recorder() { return *recorder_; }
+    /// Hands `observer` to the session (see SessionObserver) and returns it. It hears of the
+    /// loads from now on; one given after a scene loaded must look at that scene itself.
+    template <class T>
+    T& Observe(std::unique_ptr<T> observer) {
+        T& added = *observer;
+        observers_.push_back(std::move(observer));
+        return added;
+    }
+    /// The first observer of type T given to this session, or nullptr.
+    template <class T>
+    T* FindObserver() {
+        for (auto& o : observers_)
+            if (auto* found = dynamic_cast<T*>(o.get())) return found;
+        return nullptr;
+    }
     /// Stores `stage` as the current stage number (--stage): the level plays it, and the
     /// progress goes on from there.
     void StartAtStage(int stage);
@@ -74,7 +101,7 @@ private:
 
     std::unique_ptr<eng::World> world_;
     eng::headless::HeadlessDriver driver_;
-    std::unique_ptr<PlayRecorder> recorder_;
+    std::vector<std::unique_ptr<SessionObserver>> observers_;  ///< destroyed before world_
     std::optional<Deal> deal_;
     uint64_t seed_ = 0;
     bool keepSceneBoard_ = false;  ///< a given seed plays the scene's full board

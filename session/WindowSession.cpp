@@ -12,7 +12,8 @@
 #endif
 
 std::unique_ptr<WindowSession> WindowSession::Open(const CommandLine& cl, eng::ResourceStore& store,
-                                                   const RunInputs& in, std::string& noDisplay) {
+                                                   const std::optional<Deal>& deal, Hooks hooks,
+                                                   std::string& noDisplay) {
     eng::gles::GlesWindow::Options options;
     options.width = cl.width;
     options.height = cl.height;
@@ -27,17 +28,19 @@ std::unique_ptr<WindowSession> WindowSession::Open(const CommandLine& cl, eng::R
 #endif
     auto window = eng::gles::GlesWindow::Open(options, noDisplay);
     if (!window) return nullptr;
-    std::unique_ptr<WindowSession> game(new WindowSession(cl, store, in, std::move(window)));
+    std::unique_ptr<WindowSession> game(
+        new WindowSession(cl, store, deal, std::move(hooks), std::move(window)));
     std::printf("Sort Puzzle on %s. Keys: S start, R restart, A O M dev keys.\n",
                 game->window_->Describe().c_str());
     return game;
 }
 
-WindowSession::WindowSession(const CommandLine& cl, eng::ResourceStore& store, const RunInputs& in,
+WindowSession::WindowSession(const CommandLine& cl, eng::ResourceStore& store,
+                             const std::optional<Deal>& deal, Hooks hooks,
                              std::unique_ptr<eng::gles::GlesWindow> window)
-    : cl_(cl), window_(std::move(window)) {
-    session_ = std::make_unique<HeadlessSession>(store, cl.seed, in.deal);
-    RequestSnapshots(cl, *session_);
+    : cl_(cl), hooks_(std::move(hooks)), window_(std::move(window)) {
+    session_ = std::make_unique<HeadlessSession>(store, cl.seed, deal);
+    if (hooks_.started) hooks_.started(*session_);
     if (cl.stage) session_->StartAtStage(*cl.stage);
     eng::World& world = session_->World();
 #ifdef SP_HAVE_OPENAL
@@ -64,5 +67,5 @@ bool WindowSession::Step() {
 
 void WindowSession::Finish() {
     finished_ = true;
-    WriteReport(cl_, *session_);
+    if (hooks_.finished) hooks_.finished(*session_);
 }

@@ -1,6 +1,7 @@
 // The QA report's record of outside-SDK calls, from the real level played headless.
 #include <gtest/gtest.h>
 
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 #include "framework/ZKVibrateManager.h"
 #include "tests/support/ScopedEnv.h"
@@ -16,7 +17,7 @@ TEST(PlayRecorderSdk, TheReportHoldsEveryCallAndItsAnswerWithoutTheKey) {
     ScopedEnv fail("SP_ATTRIBUTION_LOCAL_FAIL", "Connect");
     ScopedEnv haptics("SP_HAPTICS_SDK", "local");
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
-    HeadlessSession session(store, 7);
+    RecordedSession session(store, 7);
     session.Load("Ingame");
     session.Run(3);
     ASSERT_NE(ZKVibrateManager::I(), nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 #include "harness/NodeSnapshot.h"
 
@@ -85,7 +86,7 @@ TEST(SnapshotOptions, GlobsMatchWithinOneNameOfAPath) {
 // with frame and time; every container names its node and the pieces it holds.
 TEST(QaReport, SnapshotsShowTheChosenNodesAtTheChosenFrames) {
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
-    HeadlessSession session(store, 3);
+    RecordedSession session(store, 3);
     session.Recorder().SetSnapshots({30, 1}, {"Cannon", "Jar1?", "Board/Jar3", "Piece1"});
     session.Load("Ingame");
     session.Step();  // frame 1: the board is placed and the openings set up

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 #include "harness/PlayScript.h"
 
@@ -31,7 +32,7 @@ TEST(ReportFields, TheFirstFormatsFieldsAreAllStillWritten) {
     text << file.rdbuf();
     auto script = ParsePlayScript(text.str(), error);
     ASSERT_TRUE(script) << error;
-    HeadlessSession session(store, 1, deal);
+    RecordedSession session(store, 1, deal);
     session.Load("Ingame");
     session.Play(*script, script->back().frame + 600);
     const nlohmann::json r = session.Recorder().Report();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 
 namespace {
@@ -13,7 +14,7 @@ TEST(ReportScreenPoint, ATapAtAReportedPointReachesThatButtonOrContainer) {
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
     Deal deal = {{1, 1, 1, 2}, {2, 2, 2, 1}};
     deal.resize(14);
-    HeadlessSession session(store, 1, deal);
+    RecordedSession session(store, 1, deal);
     session.Load("Ingame");
     session.Run(5);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 #include "board/InGameRootView.h"
 #include "puzzle/InGamePresenter.h"
@@ -27,7 +28,7 @@ protected:
     /// Loads the level with `deal` (the random deal when none) and runs the presenter's start
     /// step, which builds the board.
     void Start(std::optional<Deal> deal, uint64_t seed = 7) {
-        session_ = std::make_unique<HeadlessSession>(store_, seed, std::move(deal));
+        session_ = std::make_unique<RecordedSession>(store_, seed, std::move(deal));
         session_->Load("Ingame");
         session_->Step();
     }
@@ -78,7 +79,7 @@ protected:
     void RunSeconds(double s) { session_->Run(static_cast<int>(s * 60 + 0.5)); }
 
     eng::ResourceStore store_{SP_SOURCE_DIR "/content"};
-    std::unique_ptr<HeadlessSession> session_;
+    std::unique_ptr<RecordedSession> session_;
 };
 
 }  // namespace testsupport

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 #include "harness/SoakBot.h"
 #include "board/InGameRootView.h"
@@ -39,7 +40,7 @@ protected:
     /// drop lands within a few frames and the customers' timings stand alone. `orders`
     /// replaces the scene's order list before the first frame.
     void Start(Deal deal, bool fast = true, std::optional<std::vector<int>> orders = {}) {
-        session_ = std::make_unique<HeadlessSession>(store_, 7, std::move(deal));
+        session_ = std::make_unique<RecordedSession>(store_, 7, std::move(deal));
         if (fast)
             World().AddSceneLoadedListener([](eng::Scene&) {
                 GlobalInspector::I()->MovePieceSpeed = 40;
@@ -280,7 +281,7 @@ TEST_F(CustomersPlay, WhenTheOrdersRunOutTheBalloonHidesAndLaterJarsLeaveUnjudge
 }
 
 TEST_F(CustomersPlay, AnOrderIdWithoutAPieceLookIsRefusedBeforeTheFirstFrame) {
-    session_ = std::make_unique<HeadlessSession>(store_, 7);
+    session_ = std::make_unique<RecordedSession>(store_, 7);
     session_->Load("Ingame");
     SetSceneFields(Orders(), nlohmann::json::object({{"_peopleOrderIds", {3, 13}}}));
     try {

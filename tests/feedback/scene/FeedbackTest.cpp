@@ -378,7 +378,7 @@ TEST_F(Feedback, AScriptSendsTheGameToTheBackgroundAndBack) {
 }
 
 TEST_F(Feedback, AGameThatStartsInTheBackgroundStartsPaused) {
-    session_ = std::make_unique<HeadlessSession>(store_, 7, BoardOf({{1, 2}}));
+    session_ = std::make_unique<RecordedSession>(store_, 7, BoardOf({{1, 2}}));
     World().SetApplicationPaused(true);  // a tab opened hidden: no level exists yet
     session_->Load("Ingame");
     session_->Run(30);

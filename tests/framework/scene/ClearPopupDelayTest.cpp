@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 #include "framework/Parameter.h"
 
@@ -15,7 +16,7 @@ int FramesToPopup(std::optional<float> rowValue) {
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
     Deal deal = {{1, 1, 1}, {1}};
     deal.resize(14);
-    HeadlessSession session(store, 1, deal);
+    RecordedSession session(store, 1, deal);
     session.Load("Ingame");
     session.Step();
     Parameter* parameter = Parameter::I();

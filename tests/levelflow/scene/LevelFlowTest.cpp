@@ -74,7 +74,7 @@ protected:
     /// Loads the level as a launch without --seed and --deal does, at `stage` when given, and
     /// records the flow's moments.
     void StartLevel(std::optional<int> stage = {}) {
-        session_ = std::make_unique<HeadlessSession>(store_);
+        session_ = std::make_unique<RecordedSession>(store_);
         if (stage) session_->StartAtStage(*stage);
         session_->Load("Ingame");
         LevelFlowEvents* events = LevelFlowEvents::I();
@@ -272,7 +272,7 @@ TEST_F(LevelFlow, ARampTheSceneCannotShowIsRefusedNamingFileStageAndField) {
         auto ramp = std::make_shared<RampAsset>();
         ramp->ramp = *parsed.ramp;
         ramp->displayName = "content/levels/Ramp.json";
-        session_ = std::make_unique<HeadlessSession>(store_);
+        session_ = std::make_unique<RecordedSession>(store_);
         World().AddSceneLoadedListener([this, ramp](eng::Scene&) {
             if (auto* stage = World().FindFirstObjectOfType<LevelStage>()) stage->SetRamp(ramp);
         });
@@ -367,7 +367,7 @@ TEST_F(LevelFlowProbe, DISABLED_ClearAndNext) {
 }
 
 TEST_F(LevelFlowProbe, DISABLED_Launch) {
-    session_ = std::make_unique<HeadlessSession>(store_);
+    session_ = std::make_unique<RecordedSession>(store_);
     session_->Load("Ingame");
     session_->Step();
     WriteBoardTo(std::getenv("SP_FLOW_PROBE_OUT"), Board(), Stage().Stage());

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 #include "monetization/AdsDebugPanel.h"
 #include "platform/ads/AdMediationService.h"
@@ -41,7 +42,7 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 TEST(AdsScene, TheQaScriptShowsEveryAdAndTheAnswersAppearOnThePanel) {
     ScopedEnv settings("SP_SETTINGS_FILE", SP_SOURCE_DIR "/docs/qa/ads-demo-settings.json");
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
-    HeadlessSession session(store, 1);
+    RecordedSession session(store, 1);
     session.Load("Ads");
     const auto script = QaScript();
     session.Play(script, 120);
@@ -83,7 +84,7 @@ TEST(AdsScene, WithoutAKeyTheSdkStaysOffAndEveryRequestIsAnsweredFailed) {
                        SP_SOURCE_DIR "/tests/monetization/scene/data/no-ads-key-settings.json");
     eng::DeploymentSettings::Reload();
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
-    HeadlessSession session(store, 1);
+    RecordedSession session(store, 1);
     session.Load("Ads");
     ScriptEvent key;
     key.frame = 60;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 #include "harness/PlayScript.h"
 #include "harness/SolveCommand.h"
@@ -52,7 +53,7 @@ const nlohmann::json* FindComponent(const nlohmann::json& nodes, const std::stri
 class PromoScene : public ::testing::Test {
 protected:
     void Start(uint64_t seed) {
-        session_ = std::make_unique<HeadlessSession>(store_, seed);
+        session_ = std::make_unique<RecordedSession>(store_, seed);
         World().AddSceneLoadedListener([this](eng::Scene&) { ++loads_; });
         session_->Load("Promo");
         session_->Step();
@@ -70,7 +71,7 @@ protected:
     }
 
     eng::ResourceStore store_{SP_SOURCE_DIR "/content"};
-    std::unique_ptr<HeadlessSession> session_;
+    std::unique_ptr<RecordedSession> session_;
     int loads_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 #include "harness/SoakBot.h"
 #include "board/InGameRootView.h"
@@ -112,7 +113,7 @@ TEST_F(IngamePlay, AFullTargetSendsThePieceHomeAndPublishesNothing) {
 // A jar that starts over its capacity is full once its top is lifted; sending the piece home,
 // by a full target or by the jar itself, must put it back into the model, not drop it.
 TEST_F(IngamePlay, APieceSentHomeToAJarOverItsCapacityStaysOnTheBoard) {
-    session_ = std::make_unique<HeadlessSession>(store_, 7, BoardOf({{1, 2, 3, 4}, {5, 5, 5}}));
+    session_ = std::make_unique<RecordedSession>(store_, 7, BoardOf({{1, 2, 3, 4}, {5, 5, 5}}));
     World().AddSceneLoadedListener([this](eng::Scene&) {
         World().FindFirstObjectOfType<GlobalInspector>()->MaxPieceCount = 3;
     });
@@ -284,7 +285,7 @@ TEST_F(IngamePlay, PersistentSingletonCopiesRemoveThemselvesOnReload) {
 TEST(IngameConfig, ADealThatCannotFillTheContainersIsAConfigurationError) {
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
     // A given seed: the scene's own random deal of 12 x 4 over all fourteen jars.
-    HeadlessSession session(store, 1);
+    RecordedSession session(store, 1);
     // One more container asks for four start slots than the 12 x 4 random deal holds.
     session.World().AddSceneLoadedListener([&](eng::Scene&) {
         auto* root = session.World().FindFirstObjectOfType<InGameRootView>();
@@ -303,7 +304,7 @@ TEST(IngameConfig, ADealThatCannotFillTheContainersIsAConfigurationError) {
 
 TEST(IngameConfig, FewerPutPositionsThanStartingPiecesIsAConfigurationError) {
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
-    HeadlessSession session(store);
+    RecordedSession session(store);
     session.World().AddSceneLoadedListener([&](eng::Scene&) {
         auto* root = session.World().FindFirstObjectOfType<InGameRootView>();
         root->ContainerView(0)->PiecePutPositions.pop_back();
@@ -321,15 +322,15 @@ TEST(IngameConfig, FewerPutPositionsThanStartingPiecesIsAConfigurationError) {
 TEST(IngameConfig, DealsThatDoNotFitTheSceneAreRefused) {
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
     {
-        HeadlessSession session(store, {}, Deal(15));
+        RecordedSession session(store, {}, Deal(15));
         EXPECT_THROW(session.Load("Ingame"), SessionError);
     }
     {
-        HeadlessSession session(store, {}, Deal{{1, 1, 1, 1, 1}});
+        RecordedSession session(store, {}, Deal{{1, 1, 1, 1, 1}});
         EXPECT_THROW(session.Load("Ingame"), SessionError);
     }
     {
-        HeadlessSession session(store, {}, Deal{{13}});
+        RecordedSession session(store, {}, Deal{{13}});
         EXPECT_THROW(session.Load("Ingame"), SessionError);
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
 #include "platform/backends/gles/GlesRenderer.h"
 #include "platform/backends/gles/GlesWindow.h"
@@ -40,7 +41,7 @@ TEST(WideWindow, KeepsACentredPortraitPlayAreaWithTheBackdropAtItsSides) {
     EXPECT_EQ(area, (eng::PixelRect{437, 0, 406, 720}));
 
     eng::ResourceStore store(SP_SOURCE_DIR "/content");
-    HeadlessSession s(store, 3);
+    RecordedSession s(store, 3);
     eng::gles::Renderer renderer(store);
     ASSERT_TRUE(renderer.Ok()) << renderer.Error();
     eng::gles::WindowLoop loop(*window, s.World(), renderer);
