@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "session/HeadlessSession.h"
 #include "puzzle/assist/LevelPar.h"
 #include "puzzle/rules/BoardState.h"
+#include "session/HeadlessSession.h"
 
 class AutoPlayer {
 public:

@@ -4,11 +4,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "harness/AutoPlayer.h"
-#include "harness/RecordedSession.h"
-#include "session/HeadlessSession.h"
 #include "framework/ZKPopupManager.h"
+#include "harness/AutoPlayer.h"
+#include "harness/PlayScript.h"
+#include "harness/RecordedSession.h"
 #include "platform/storage/FileSizeLimits.h"
+#include "session/HeadlessSession.h"
 
 namespace {
 

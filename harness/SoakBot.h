@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "session/HeadlessSession.h"
 #include "platform/core/Random.h"
 #include "platform/flow/AsyncTask.h"
 #include "puzzle/rules/BoardState.h"
+#include "session/HeadlessSession.h"
 
 /// A check of the soak failed; the message names the seed, the tap and the frame, the fault
 /// and the bot's last actions.

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "session/HeadlessSession.h"
 #include "harness/SoakBot.h"
 #include "platform/core/Random.h"
+#include "session/HeadlessSession.h"
 
 int RunSoak(const CommandLine& cl) {
     try {

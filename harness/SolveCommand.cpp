@@ -4,10 +4,10 @@
 #include <exception>
 #include <fstream>
 
-#include "session/HeadlessSession.h"
 #include "harness/PlayScript.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/solver/SolutionTaps.h"
+#include "session/HeadlessSession.h"
 
 namespace {
 

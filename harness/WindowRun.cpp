@@ -7,11 +7,11 @@
 #include "session/HeadlessSession.h"
 
 #ifdef SP_HAVE_GLES
-#include "session/WindowSession.h"
 #include "platform/backends/gles/GlesRenderer.h"
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/MainLoop.h"
 #include "platform/backends/gles/RenderTarget.h"
+#include "session/WindowSession.h"
 #endif
 #ifdef SP_HAVE_WEB
 #include "session/BrowserPage.h"

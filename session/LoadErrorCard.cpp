@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "session/HeadlessSession.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneNode.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
+#include "session/HeadlessSession.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "session/HeadlessSession.h"
 #include "platform/backends/gles/GlesRenderer.h"
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/WindowLoop.h"
+#include "session/HeadlessSession.h"
 
 class WindowSession {
 public:

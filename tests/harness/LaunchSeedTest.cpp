@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "harness/HeadlessRun.h"
 #include "framework/GlobalPlayerPrefKey.h"
+#include "harness/HeadlessRun.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PrefsStore.h"
 

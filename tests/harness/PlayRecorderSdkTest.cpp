@@ -1,9 +1,9 @@
 // The QA report's record of outside-SDK calls, from the real level played headless.
 #include <gtest/gtest.h>
 
+#include "framework/ZKVibrateManager.h"
 #include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
-#include "framework/ZKVibrateManager.h"
 #include "tests/support/ScopedEnv.h"
 
 using testsupport::ScopedEnv;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "harness/NodeSnapshot.h"
 #include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
-#include "harness/NodeSnapshot.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "harness/PlayScript.h"
 #include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
-#include "harness/PlayScript.h"
 
 namespace {
 

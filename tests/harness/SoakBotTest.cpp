@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "session/HeadlessSession.h"
 #include "harness/SoakBot.h"
+#include "session/HeadlessSession.h"
 #include "tests/support/IngameLevel.h"
 
 using testsupport::BoardOf;

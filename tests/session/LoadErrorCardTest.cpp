@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "session/HeadlessSession.h"
-#include "session/LoadErrorCard.h"
 #include "harness/PlayScript.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiService.h"
+#include "session/HeadlessSession.h"
+#include "session/LoadErrorCard.h"
 
 namespace {
 

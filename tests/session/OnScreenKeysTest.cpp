@@ -2,10 +2,10 @@
 // input path as the keyboard; the keys themselves still work.
 #include <gtest/gtest.h>
 
-#include "session/HeadlessSession.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiService.h"
 #include "puzzle/InGamePresenter.h"
+#include "session/HeadlessSession.h"
 
 using Brisk::SortPuzzle::InGamePresenter;
 

@@ -8,14 +8,14 @@
 #include <functional>
 #include <memory>
 
-#include "session/HeadlessSession.h"
-#include "harness/SoakBot.h"
 #include "feedback/GamePause.h"
+#include "harness/SoakBot.h"
 #include "monetization/AdService.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/ads/LocalAdOverlay.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/TapGate.h"
+#include "session/HeadlessSession.h"
 #include "tests/support/IngameLevel.h"
 #include "tests/support/ScopedEnv.h"
 

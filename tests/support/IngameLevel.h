@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "harness/RecordedSession.h"
-#include "session/HeadlessSession.h"
 #include "board/InGameRootView.h"
+#include "harness/RecordedSession.h"
 #include "puzzle/InGamePresenter.h"
+#include "session/HeadlessSession.h"
 
 namespace testsupport {
 

@@ -7,18 +7,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "harness/RecordedSession.h"
-#include "session/HeadlessSession.h"
-#include "harness/SoakBot.h"
 #include "board/InGameRootView.h"
 #include "customers/CoinCounter.h"
 #include "customers/CoinEffectView.h"
 #include "customers/PeopleAnimationEffectView.h"
 #include "customers/PeopleEffectPresenter.h"
 #include "customers/SpeechBalloon.h"
+#include "harness/RecordedSession.h"
+#include "harness/SoakBot.h"
 #include "platform/render/Camera.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGamePresenter.h"
+#include "session/HeadlessSession.h"
 #include "tests/support/IngameLevel.h"
 #include "tests/support/SceneFields.h"
 

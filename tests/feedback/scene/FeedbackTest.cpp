@@ -15,6 +15,7 @@
 #include "framework/VibratorFactory.h"
 #include "framework/ZKAudioManager.h"
 #include "framework/ZKGameManager.h"
+#include "harness/PlayScript.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/Button.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "framework/Parameter.h"
 #include "harness/RecordedSession.h"
 #include "session/HeadlessSession.h"
-#include "framework/Parameter.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "harness/AutoPlayer.h"
 #include "app/CommandLine.h"
-#include "harness/HeadlessRun.h"
 #include "framework/GlobalPlayerPrefKey.h"
 #include "framework/ZKPopupManager.h"
+#include "harness/AutoPlayer.h"
+#include "harness/HeadlessRun.h"
 #include "levelflow/LevelFlowEvents.h"
 #include "levelflow/LevelStage.h"
 #include "levelflow/StageHud.h"

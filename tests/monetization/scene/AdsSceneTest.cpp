@@ -6,11 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "harness/PlayScript.h"
 #include "harness/RecordedSession.h"
-#include "session/HeadlessSession.h"
 #include "monetization/AdsDebugPanel.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/settings/DeploymentSettings.h"
+#include "session/HeadlessSession.h"
 #include "tests/support/ScopedEnv.h"
 
 using testsupport::ScopedEnv;

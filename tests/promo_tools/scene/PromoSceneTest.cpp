@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "harness/RecordedSession.h"
-#include "session/HeadlessSession.h"
-#include "harness/PlayScript.h"
-#include "harness/SolveCommand.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKGameManager.h"
+#include "harness/PlayScript.h"
+#include "harness/RecordedSession.h"
+#include "harness/SolveCommand.h"
 #include "promo_tools/ZKCreativeManager.h"
 #include "puzzle/InGamePresenter.h"
 #include "puzzle/rules/BoardState.h"
 #include "puzzle/solver/Solver.h"
+#include "session/HeadlessSession.h"
 
 using Brisk::SortPuzzle::BoardState;
 using Brisk::SortPuzzle::InGamePresenter;

@@ -5,12 +5,12 @@
 #include <set>
 #include <tuple>
 
-#include "session/HeadlessSession.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/physics2d/PhysicsBody2D.h"
 #include "platform/render/RenderTarget.h"
 #include "promo_tools/SlimeObject.h"
 #include "promo_tools/SlimeRenderer.h"
+#include "session/HeadlessSession.h"
 
 namespace {
 

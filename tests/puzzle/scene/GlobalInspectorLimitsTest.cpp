@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "session/HeadlessSession.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/serialize/SceneFiles.h"
 #include "puzzle/GlobalInspector.h"
+#include "session/HeadlessSession.h"
 
 using namespace eng;
 using Brisk::SortPuzzle::GlobalInspector;

@@ -5,18 +5,18 @@
 #include <map>
 #include <string>
 
-#include "harness/RecordedSession.h"
-#include "session/HeadlessSession.h"
-#include "harness/SoakBot.h"
 #include "board/InGameRootView.h"
 #include "framework/Parameter.h"
 #include "framework/ZKAudioManager.h"
 #include "framework/ZKGameManager.h"
 #include "framework/ZKPopupManager.h"
 #include "framework/ZKVibrateManager.h"
+#include "harness/RecordedSession.h"
+#include "harness/SoakBot.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/InGamePresenter.h"
+#include "session/HeadlessSession.h"
 #include "tests/support/IngameLevel.h"
 
 using Brisk::SortPuzzle::GlobalInspector;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "adflow/AdFlowTypes.h"
-#include "session/KeyButton.h"
 #include "board/BoardTypes.h"
 #include "board/InGameRootView.h"
 #include "customers/CustomerTypes.h"
@@ -38,6 +37,7 @@
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/InGamePresenter.h"
 #include "puzzle/PuzzleTypes.h"
+#include "session/KeyButton.h"
 
 using namespace eng;
 using Brisk::SortPuzzle::GlobalInspector;

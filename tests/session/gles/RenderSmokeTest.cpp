@@ -9,11 +9,9 @@
 #include <memory>
 #include <sstream>
 
-#include "session/HeadlessSession.h"
-#include "session/LoadErrorCard.h"
-#include "harness/PlayScript.h"
 #include "board/InGameRootView.h"
 #include "board/PieceContainerView.h"
+#include "harness/PlayScript.h"
 #include "platform/backends/gles/GlesRenderer.h"
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/RenderTarget.h"
@@ -29,6 +27,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiService.h"
+#include "session/HeadlessSession.h"
+#include "session/LoadErrorCard.h"
 #include "tests/support/GlesSuite.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "session/HeadlessSession.h"
 #include "platform/backends/gles/GlesRenderer.h"
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/RenderTarget.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTarget.h"
 #include "promo_tools/SlimeObject.h"
+#include "session/HeadlessSession.h"
 #include "tests/support/GlesSuite.h"
 
 namespace {

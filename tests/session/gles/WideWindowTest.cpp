@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "harness/RecordedSession.h"
-#include "session/HeadlessSession.h"
 #include "platform/backends/gles/GlesRenderer.h"
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/RenderTarget.h"
 #include "platform/backends/gles/WindowLoop.h"
 #include "platform/scene/World.h"
+#include "session/HeadlessSession.h"
 #include "tests/support/XvfbServer.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "session/HeadlessSession.h"
 #include "board/InGameRootView.h"
 #include "effects/opening/LaunchCannonEffectView.h"
 #include "effects/opening/PutPiecesEffectView.h"
 #include "platform/render/Camera.h"
 #include "puzzle/InGamePresenter.h"
+#include "session/HeadlessSession.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // so what these helpers do reaches the presenter as ordinary taps.
 #include <gtest/gtest.h>
 
-#include "session/HeadlessSession.h"
 #include "board/InGameRootView.h"
 #include "customers/PeopleEffectPresenter.h"
 #include "platform/ui/TextLabel.h"
@@ -15,6 +14,7 @@
 #include "puzzle/assist/OrderSource.h"
 #include "puzzle/assist/StarRating.h"
 #include "puzzle/solver/Solver.h"
+#include "session/HeadlessSession.h"
 #include "tests/support/IngameLevel.h"
 #include "tests/support/SceneFields.h"
 
@@ -268,7 +268,7 @@ TEST_F(Assist, TheParIsTheProvenMinimumAndTheLabelShowsIt) {
 
 TEST_F(Assist, TheParOfTheRandomBoardIsTheBestFoundWhenNotProvenAndMarkedSo) {
     // A search too short to prove the 14-jar board: the par is the best it found, marked so.
-    session_ = std::make_unique<HeadlessSession>(store_, 5);
+    session_ = std::make_unique<RecordedSession>(store_, 5);
     World().AddSceneLoadedListener([this](eng::Scene&) {
         SetSceneFields(*World().FindFirstObjectOfType<LevelPar>(), {{"_maxExpansions", 3000}});
     });
