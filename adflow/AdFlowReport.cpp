@@ -25,3 +25,7 @@ void AddAdFlowReportFields(eng::World& world, nlohmann::json& report) {
     report["ads"] = ads;
     report["hints"] = hints;
 }
+
+void RegisterAdFlowReport(eng::ReportParts& parts) {
+    parts.Add({"adflow", nullptr, AddAdFlowReportFields});
+}

@@ -1,5 +1,6 @@
 #pragma once
-// The ad flow's part of the QA report (PlayRecorder adds it):
+// The ad flow's part of the QA report (RegisterAdFlowReport registers it with the report,
+// platform/report/ReportParts.h; the harness's recorder adds it):
 //   "ads":   every full-screen request of the run, oldest first:
 //            [{"kind": "interstitial" | "rewarded", "stage": 4, "frame": 300,
 //              "answer": "success" | "failed" | "none" | null, "answerFrame": 420 | null}]
@@ -10,7 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/report/ReportParts.h"
 #include "platform/scene/World.h"
 
 /// Adds "ads" and "hints" to a report.
 void AddAdFlowReportFields(eng::World& world, nlohmann::json& report);
+/// Registers this part of the report.
+void RegisterAdFlowReport(eng::ReportParts& parts);

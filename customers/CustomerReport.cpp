@@ -1,11 +1,25 @@
 #include "customers/CustomerReport.h"
 
+#include "board/InGameRootView.h"
 #include "customers/CoinCounter.h"
 #include "customers/CoinEffectView.h"
 #include "customers/PeopleAnimationEffectView.h"
 #include "customers/PeopleEffectPresenter.h"
 
 using Brisk::SortPuzzle::PieceContainerModelPtr;
+
+namespace {
+// A container's number as the report gives it everywhere: its place on the active board from
+// 1, 0 when it is on none.
+int BoardNumber(eng::World& world, const PieceContainerModelPtr& model) {
+    auto* root = world.FindFirstObjectOfType<InGameRootView>();
+    if (!root || !model) return 0;
+    for (size_t i = 0; i < root->Containers.size(); ++i)
+        if (auto* v = root->Containers[i].TryGet(); v && v->Model() == model)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+}  // namespace
 
 void AttachCustomerEvents(eng::World& world, CustomerEventSink record, ContainerNumber number) {
     if (auto* orders = world.FindFirstObjectOfType<PeopleEffectPresenter>()) {
@@ -43,4 +57,14 @@ void AddCustomerReportFields(eng::World& world, nlohmann::json& report) {
     report["orderIndex"] = orders ? nlohmann::json(orders->CurrentOrderIndex()) : nullptr;
     auto* counter = world.FindFirstObjectOfType<CoinCounter>();
     report["coins"] = counter ? nlohmann::json(counter->Count()) : nullptr;
+}
+
+void RegisterCustomerReport(eng::ReportParts& parts) {
+    parts.Add({"customers",
+               [](eng::World& world, const eng::ReportPart::EventSink& record) {
+                   AttachCustomerEvents(world, record, [&world](const PieceContainerModelPtr& c) {
+                       return BoardNumber(world, c);
+                   });
+               },
+               AddCustomerReportFields});
 }

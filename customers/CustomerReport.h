@@ -1,7 +1,8 @@
 #pragma once
 // The customers' part of the QA report: the events of the orders, the queue and the coins,
-// and the order index and coin count at the end. PlayRecorder calls these two functions; the
-// recorder stamps each event with its frame and time.
+// and the order index and coin count at the end. RegisterCustomerReport registers the two
+// functions below with the report (platform/report/ReportParts.h); the harness's recorder
+// calls them and stamps each event with its frame and time.
 //
 // Events (containers numbered from 1 in board order):
 //   "orderShown"    {"index", "typeId"}   an order goes up in the balloon
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/report/ReportParts.h"
 #include "platform/scene/World.h"
 #include "puzzle/PuzzleModel.h"
 
@@ -31,3 +33,6 @@ using ContainerNumber = std::function<int(const Brisk::SortPuzzle::PieceContaine
 void AttachCustomerEvents(eng::World& world, CustomerEventSink record, ContainerNumber number);
 /// Adds "orderIndex" and "coins" to a report.
 void AddCustomerReportFields(eng::World& world, nlohmann::json& report);
+/// Registers the customers' part: the events above (containers numbered as on the active
+/// board) and the two fields.
+void RegisterCustomerReport(eng::ReportParts& parts);

@@ -23,3 +23,7 @@ void AddFeedbackReportFields(eng::World&, nlohmann::json& report) {
                           {"musicPlaying", player && player->MusicPlaying()},
                           {"paused", GamePause::GamePaused()}};
 }
+
+void RegisterFeedbackReport(eng::ReportParts& parts) {
+    parts.Add({"feedback", nullptr, AddFeedbackReportFields});
+}

@@ -1,5 +1,6 @@
 #pragma once
-// The feedback's part of the QA report, added at the top level by PlayRecorder:
+// The feedback's part of the QA report, added at the top level by the harness's recorder once
+// RegisterFeedbackReport has registered it (platform/report/ReportParts.h):
 //   "settings": {"sound": true, "music": true, "haptics": false}   the player's switches as
 //               stored (on when absent)
 //   "feedback": {"sounds": {"piece_lift": 3, ...}, "pulses": {"heavy": 1, "selection": 4},
@@ -11,6 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/report/ReportParts.h"
 #include "platform/scene/World.h"
 
 void AddFeedbackReportFields(eng::World& world, nlohmann::json& report);
+/// Registers this part of the report.
+void RegisterFeedbackReport(eng::ReportParts& parts);

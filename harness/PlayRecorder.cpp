@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "adflow/AdFlowReport.h"
-#include "customers/CustomerReport.h"
-#include "feedback/FeedbackReport.h"
-#include "harness/NodeSnapshot.h"
-#include "levelflow/StageReport.h"
 #include "board/InGameRootView.h"
 #include "framework/ZKGameManager.h"
 #include "framework/ZKPopupManager.h"
+#include "harness/NodeSnapshot.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsSdkService.h"
 #include "platform/attribution/AttributionService.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/render/Camera.h"
+#include "platform/report/ReportParts.h"
 #include "platform/sdk/SdkCallRecord.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiService.h"
@@ -83,7 +80,8 @@ int PlayRecorder::IndexOf(const Brisk::SortPuzzle::PieceContainerModelPtr& model
 
 void PlayRecorder::Attach() {
     // Subscriptions are bound to the components they watch, so a reload drops them with the
-    // old scene; the session tells the recorder of the next load (SceneLoaded), and it attaches again to the new one.
+    // old scene; the session tells the recorder of the next load (SceneLoaded), and it attaches
+    // again to the new one.
     if (auto* presenter = world_.FindFirstObjectOfType<InGamePresenter>()) {
         using Kind = InGamePresenter::PieceMove::Kind;
         presenter->OnPieceMoved().Subscribe(*presenter,
@@ -111,12 +109,13 @@ void PlayRecorder::Attach() {
     if (auto* popups = ZKPopupManager::I()) {
         popups->OnClearPopupShown().Subscribe(*popups, [this] { Record("popup"); });
     }
-    AttachCustomerEvents(
-        world_,
-        [this](const std::string& type, nlohmann::json fields) {
-            RecordFields(type, std::move(fields));
-        },
-        [this](const Brisk::SortPuzzle::PieceContainerModelPtr& c) { return IndexOf(c); });
+    // The features' parts of the report (customers' orders, queue and coins ...).
+    const eng::ReportPart::EventSink record = [this](const std::string& type,
+                                                     nlohmann::json fields) {
+        RecordFields(type, std::move(fields));
+    };
+    for (const eng::ReportPart& part : eng::ReportParts::Global().All())
+        if (part.attach) part.attach(world_, record);
 }
 
 nlohmann::json PlayRecorder::ScreenCentre(
@@ -131,10 +130,8 @@ nlohmann::json PlayRecorder::ScreenCentre(
 
 nlohmann::json PlayRecorder::Report() const {
     nlohmann::json report = BoardReport();
-    AddCustomerReportFields(world_, report);
-    AddAdFlowReportFields(world_, report);
-    AddStageReportFields(world_, report);
-    AddFeedbackReportFields(world_, report);
+    for (const eng::ReportPart& part : eng::ReportParts::Global().All())
+        if (part.addFields) part.addFields(world_, report);
     return report;
 }
 

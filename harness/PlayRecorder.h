@@ -82,9 +82,10 @@ public:
 
 private:
     void Record(const std::string& type, int container = 0);
-    /// An event with fields of its own (the customers' events, customers/CustomerReport.h).
+    /// An event with fields of its own (the features' parts' events: the customers',
+    /// customers/CustomerReport.h).
     void RecordFields(const std::string& type, nlohmann::json fields);
-    /// Every field but the customers' ones.
+    /// Every field but the features' parts' (platform/report/ReportParts.h).
     nlohmann::json BoardReport() const;
     int IndexOf(const Brisk::SortPuzzle::PieceContainerModelPtr& model) const;
     nlohmann::json ScreenCentre(const Brisk::SortPuzzle::IPieceContainerView* view) const;

@@ -36,3 +36,7 @@ void AddStageReportFields(eng::World& world, nlohmann::json& report) {
     report["bestStars"] = StageHud::BestStars(eng::PrefsStore::Default(), stage);
     report["totalCoins"] = StageHud::TotalCoins(eng::PrefsStore::Default());
 }
+
+void RegisterStageReport(eng::ReportParts& parts) {
+    parts.Add({"levelflow", nullptr, AddStageReportFields});
+}

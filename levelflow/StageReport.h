@@ -1,5 +1,6 @@
 #pragma once
-// The level flow's part of the QA report (PlayRecorder calls it), beside the top-level
+// The level flow's part of the QA report (RegisterStageReport registers it with the report,
+// platform/report/ReportParts.h; the harness's recorder calls it), beside the top-level
 // "stage" (the stored stage number, which Next has already advanced on a cleared level):
 //   "levelStage"  the stage this level plays (null without the level flow)
 //   "stageDeal"   how the stage dealt it: {"seed" (hex text: all 64 bits survive any JSON
@@ -12,8 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/report/ReportParts.h"
+
 namespace eng {
 class World;
 }
 
 void AddStageReportFields(eng::World& world, nlohmann::json& report);
+/// Registers this part of the report.
+void RegisterStageReport(eng::ReportParts& parts);

@@ -1,51 +1,15 @@
 #include "session/HeadlessSession.h"
 
-#include "adflow/AdFlowTypes.h"
-#include "session/KeyButton.h"
-#include "session/LoadErrorCard.h"
-#include "session/SampleComponents.h"
-#include "board/BoardTypes.h"
 #include "board/InGameRootView.h"
-#include "customers/CustomerTypes.h"
-#include "effects/opening/OpeningEffectTypes.h"
-#include "feedback/FeedbackTypes.h"
-#include "framework/FrameworkTypes.h"
-#include "levelflow/LevelFlowTypes.h"
 #include "levelflow/LevelStage.h"
-#include "monetization/MonetizationTypes.h"
-#include "platform/EngineTypes.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/SceneFiles.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiService.h"
-#ifdef SP_HAVE_PROMO_TOOLS
-#include "platform/physics2d/Physics2D.h"
-#include "promo_tools/PromoToolTypes.h"
-#endif
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGamePresenter.h"
-#include "puzzle/PuzzleTypes.h"
-
-void RegisterGameComponents() {
-    auto& r = eng::ComponentRegistry::Global();
-    eng::RegisterEngineComponents(r);
-    RegisterFrameworkComponents(r);
-    RegisterPuzzleComponents(r);
-    RegisterBoardComponents(r);
-    RegisterOpeningEffectComponents(r);
-    RegisterMonetizationComponents(r);
-#ifdef SP_HAVE_PROMO_TOOLS  // the Promo and Slime scenes; not in the web build (docs/web.md)
-    eng::RegisterPhysics2DComponents(r);
-    RegisterPromoToolComponents(r);
-#endif
-    RegisterCustomerComponents(r);
-    RegisterLevelFlowComponents(r);
-    RegisterAdFlowComponents(r);
-    RegisterFeedbackComponents(r);
-    RegisterSampleComponents(r);
-    RegisterKeyButton(r);
-}
+#include "session/LoadErrorCard.h"
 
 HeadlessSession::HeadlessSession(eng::ResourceStore& store, std::optional<uint64_t> seed,
                                  std::optional<Deal> deal)

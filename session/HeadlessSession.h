@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "session/ScriptEvent.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/storage/ResourceStore.h"
+#include "session/ScriptEvent.h"
 
 /// A deal, a script event or a scene that the session cannot use.
 class SessionError : public std::runtime_error {
@@ -107,5 +107,6 @@ private:
     bool keepSceneBoard_ = false;  ///< a given seed plays the scene's full board
 };
 
-/// Registers every component type the game's scenes use (once per process is enough).
+/// Registers every component type the game's scenes use, and the features' parts of the QA
+/// report, from the one list of features (session/GameFeatures.cpp; once per process is enough).
 void RegisterGameComponents();
