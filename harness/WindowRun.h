@@ -2,6 +2,9 @@
 // The window modes of the app: the game in a GLFW window, or one frame rendered offscreen to
 // a PNG (--screenshot), both through the same session as the headless mode (scene files,
 // --deal, --seed, and for screenshots the --input script at 60 frames a second).
+// It is the harness's, not the session's: it reads --deal and --input through the harness,
+// the screenshot mode is a QA tool, and it decides whether the window gets the QA recorder
+// (only with --report); the window itself is session/WindowSession.h.
 
 #include "app/CommandLine.h"
 
