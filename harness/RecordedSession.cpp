@@ -10,6 +10,8 @@ RecordedSession::RecordedSession(eng::ResourceStore& store, std::optional<uint64
 PlayRecorder& RecorderOf(HeadlessSession& session) {
     if (PlayRecorder* recorder = session.FindObserver<PlayRecorder>()) return *recorder;
     PlayRecorder& recorder = session.Observe(std::make_unique<PlayRecorder>(session.World()));
-    if (!session.World().ActiveSceneName().empty()) recorder.Attach();
+    // A scene already on show (the page's first report() call) is watched from now on; before
+    // the first load this finds nothing to attach to, and the load attaches it as usual.
+    recorder.Attach();
     return recorder;
 }
