@@ -15,7 +15,7 @@
 // that gets no answer within _answerTimeoutSeconds of real time (an SDK that never calls back)
 // is given up: the taps come back, nothing is granted, and its late answer is ignored.
 //
-// Every request is kept for the QA report (app/AdFlowReport.h) with its kind, stage, frame and
+// Every request is kept for the QA report (adflow/AdFlowReport.h) with its kind, stage, frame and
 // answer. OnAdShown() tells analytics of each ad that went up.
 
 #include <cstdint>

@@ -20,7 +20,7 @@
 // --deal, plays the scene's random board from N instead, the same board for the same N.
 // Any run that writes a report also takes --snapshot-frames 1,30,60 [--snapshot-nodes
 // "Cannon,Jar*,Piece*"]: the report then holds the matching nodes at the end of each of those
-// frames (globs over node paths and names, app/NodeSnapshot.h; without --snapshot-nodes every
+// frames (globs over node paths and names, harness/NodeSnapshot.h; without --snapshot-nodes every
 // node).
 // --solve reads the capacity from the scene's tuning unless --capacity gives it.
 // --stage N (window, screenshot and headless runs) stores N as the current stage before the

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/HeadlessRun.h"
-#include "app/SoakCommand.h"
-#include "app/SolveCommand.h"
-#include "app/TerminalText.h"
-#include "app/WindowRun.h"
+#include "harness/HeadlessRun.h"
+#include "harness/SoakCommand.h"
+#include "harness/SolveCommand.h"
+#include "harness/TerminalText.h"
+#include "harness/WindowRun.h"
 #include "platform/storage/FilePrefsStorage.h"
 #include "platform/storage/PrefsStore.h"
 #include "platform/storage/SessionPrefsStorage.h"

@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/HeadlessSession.h"
 #include "board/InGameRootView.h"
 #include "board/PieceView.h"
 #include "customers/CoinEffectView.h"
@@ -24,6 +23,7 @@
 #include "platform/backends/gles/GlesWindow.h"
 #include "platform/backends/gles/RenderTarget.h"
 #include "platform/scene/SceneNode.h"
+#include "session/HeadlessSession.h"
 #include "tests/support/XvfbServer.h"
 
 namespace {

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "app/HeadlessSession.h"
 #include "bench/support/CountingAllocator.h"
 #include "platform/physics2d/CircleShape2D.h"
 #include "platform/physics2d/Physics2D.h"
@@ -15,6 +14,7 @@
 #include "platform/render/ShaderMaterial.h"
 #include "platform/scene/World.h"
 #include "promo_tools/SlimeRenderer.h"
+#include "session/HeadlessSession.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/PlayScript.h"
 #include "fuzz/FuzzInput.h"
+#include "harness/PlayScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

@@ -7,13 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessRun.h"
-#include "app/HeadlessSession.h"
-#include "app/PlayScript.h"
 #include "fuzz/FuzzInput.h"
+#include "harness/HeadlessRun.h"
+#include "harness/PlayScript.h"
+#include "harness/RecordedSession.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PrefsStore.h"
 #include "platform/storage/SessionPrefsStorage.h"
+#include "session/HeadlessSession.h"
 
 namespace {
 // Seven simulated seconds: the opening and the first taps of the two-jar script.
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::ResourceStore& store = eng::ResourceStore::Default();
     auto deal = ParseDeal(kDeal, error);
     try {
-        HeadlessSession session(store, 1, deal);
+        RecordedSession session(store, 1, deal);
         session.Load("Ingame");
         session.Play(*script, std::min(lastFrame, kMostFrames));
         (void)session.Recorder().Report();
