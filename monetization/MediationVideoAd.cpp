@@ -62,6 +62,7 @@ void MediationVideoAd::OnRewardedAdLoadFailedEvent(const eng::AdErrorEvent&) {
 }
 
 void MediationVideoAd::OnRewardedAdDisplayFailedEvent(const eng::AdErrorEvent&) {
+    IsShow = false;  // nothing is on screen, as after a close
     LoadRewardedAd();
     CallAndClear(OnFailed);
 }

@@ -8,9 +8,10 @@
 // Decided here (the first two are faults mended):
 //  - LoadAd subscribes the seven handlers once, on its first call (as the interstitial
 //    wrapper does, see MediationInterstitialAd.h); a later call only stores the id and loads.
-//  - A video that fails to display is reloaded and then calls OnFailed once (cleared), as the
-//    interstitial does: the owner sets OnFailed to learn of it, and without the call a
-//    request whose video could not be shown was never answered.
+//  - A video that fails to display clears IsShow (nothing is on screen, as after a close), is
+//    reloaded and then calls OnFailed once (cleared), as the interstitial does: the owner sets
+//    OnFailed to learn of it, and without the call a request whose video could not be shown
+//    was never answered.
 //  - The retry timers end with the wrapper.
 
 #include <cstdint>
