@@ -76,8 +76,7 @@ bool PrefsStore::UseDefault(std::unique_ptr<PrefsStorage> storage) {
     return true;
 }
 
-PrefsStore::Seen PrefsStore::ReadSaved(Values& into, std::string& problem,
-                                       size_t* dropped) const {
+PrefsStore::Seen PrefsStore::ReadSaved(Values& into, std::string& problem, size_t* dropped) const {
     using State = PrefsStorage::Contents::State;
     PrefsStorage::Contents saved = storage_->Read(kMaxFileBytes);
     if (saved.state == State::Missing) return Seen::Nothing;
@@ -90,8 +89,10 @@ PrefsStore::Seen PrefsStore::ReadSaved(Values& into, std::string& problem,
         return Seen::Damaged;
     }
     json doc = json::parse(saved.bytes, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) problem = "is not valid JSON";
-    else if (!doc.is_object()) problem = "does not hold an object";
+    if (doc.is_discarded())
+        problem = "is not valid JSON";
+    else if (!doc.is_object())
+        problem = "does not hold an object";
     if (!problem.empty()) return Seen::Damaged;
 
     for (auto& [key, v] : doc.items()) {
@@ -142,11 +143,11 @@ void PrefsStore::Load() {
             values_.clear();
             if (!lock) {
                 Log::Warning("prefs: " + storage_->Describe() + " " + problem +
-                             ", starting from the defaults; it could not be kept aside (" +
-                             error + "), so nothing is saved over it");
+                             ", starting from the defaults; it could not be kept aside (" + error +
+                             "), so nothing is saved over it");
                 failureLogged_ = true;
             } else {
-                KeepAside(problem);
+                KeepAside(problem, ", starting from the defaults");
             }
             return;
         }
@@ -164,16 +165,16 @@ void PrefsStore::Load() {
                      " entries of an unknown kind");
 }
 
-bool PrefsStore::KeepAside(std::string_view problem) {
+bool PrefsStore::KeepAside(std::string_view problem, std::string_view then) {
     std::string error;
     const std::string where = storage_->SetAside(error);
     const std::string what = "prefs: " + storage_->Describe() + " " + std::string(problem);
     if (!where.empty()) {
-        Log::Warning(what + ": kept as " + where + ", starting from the defaults");
+        Log::Warning(what + ": kept as " + where + std::string(then));
         return true;
     }
     if (!failureLogged_)
-        Log::Warning(what + ", starting from the defaults; it could not be kept aside (" + error +
+        Log::Warning(what + std::string(then) + "; it could not be kept aside (" + error +
                      "), so nothing is saved over it");
     failureLogged_ = true;
     return false;
@@ -201,7 +202,7 @@ bool PrefsStore::WriteLocked(const Doomed* alsoDoomed) {
     if (seen == Seen::Unreadable)
         return Fail("it " + problem + ", and what cannot be read is not saved over");
     if (seen == Seen::Damaged) {
-        if (!KeepAside(problem)) return false;
+        if (!KeepAside(problem, ", replaced by this store's values")) return false;
         seen = Seen::Nothing;
     }
 
@@ -217,15 +218,18 @@ bool PrefsStore::WriteLocked(const Doomed* alsoDoomed) {
             // A run that began without the saved values (they could not be read) does not
             // overwrite them: its values only fill the keys the saved ones lack.
             if (!readSaved_ && merged.count(key)) continue;
-            if (value) merged.insert_or_assign(key, *value);
-            else merged.erase(key);
+            if (value)
+                merged.insert_or_assign(key, *value);
+            else
+                merged.erase(key);
         }
     } else {
         merged = values_;  // nothing saved, or damage just kept aside: all this store holds
     }
 
     json doc = json::object();
-    for (const auto& [key, v] : merged) std::visit([&doc, &k = key](const auto& x) { doc[k] = x; }, v);
+    for (const auto& [key, v] : merged)
+        std::visit([&doc, &k = key](const auto& x) { doc[k] = x; }, v);
     if (!storage_->Write(doc.dump(1, '\t') + "\n", error)) return Fail(error);
 
     if (!readSaved_)

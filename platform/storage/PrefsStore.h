@@ -117,7 +117,8 @@ private:
     bool Put(std::string_view key, Value value);
     void Load();
     Seen ReadSaved(Values& into, std::string& problem, size_t* dropped) const;
-    bool KeepAside(std::string_view problem);
+    /// Sets damaged contents aside and says so once (`then`: what the store does next).
+    bool KeepAside(std::string_view problem, std::string_view then);
     bool WriteLocked(const Doomed* alsoDoomed = nullptr);
     bool Fail(const std::string& error);
     bool Dirty() const { return wipe_ || !changed_.empty(); }

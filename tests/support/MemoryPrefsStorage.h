@@ -15,11 +15,11 @@ namespace testsupport {
 class MemoryPrefsStorage final : public eng::PrefsStorage {
 public:
     struct Cell {
-        std::optional<std::string> bytes;  ///< nullopt: nothing saved yet
-        bool refuseWrites = false;         ///< a full or locked storage
-        bool unreadable = false;           ///< a storage the browser will not hand out
-        int writes = 0;                    ///< writes that went through
-        std::vector<std::string> setAside; ///< damaged bytes kept aside, oldest first
+        std::optional<std::string> bytes;   ///< nullopt: nothing saved yet
+        bool refuseWrites = false;          ///< a full or locked storage
+        bool unreadable = false;            ///< a storage the browser will not hand out
+        int writes = 0;                     ///< writes that went through
+        std::vector<std::string> setAside;  ///< damaged bytes kept aside, oldest first
     };
 
     explicit MemoryPrefsStorage(std::shared_ptr<Cell> cell = std::make_shared<Cell>())

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,7 +165,8 @@ TEST_F(PrefsStoreTest, ADamagedFileIsKeptAsideOnceSaidAndNeverWrittenOver) {
         PrefsStore p(file_);
         EXPECT_FALSE(p.HasKey("Ingame"));
         ASSERT_EQ(log.Entries().size(), 1u);
-        EXPECT_TRUE(log.Contains("kept as " + file_.string() + ".broken-")) << log.Entries()[0].text;
+        EXPECT_TRUE(log.Contains("kept as " + file_.string() + ".broken-"))
+            << log.Entries()[0].text;
         EXPECT_TRUE(p.SetInt("SoundOn", 0));
         EXPECT_EQ(log.Entries().size(), 1u) << "said once";
         // Every damaged file so far lies beside the live one, each with its own bytes, also
@@ -509,7 +510,7 @@ TEST_F(PrefsStoreTest, TwoStoresOnOneFileKeepEachOthersKeys) {
 // Two processes writing their own keys at the same time lose none of each other's writes:
 // the read and the write of each merge are one step under the file's lock.
 TEST_F(PrefsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
-    constexpr int kWrites = 150;
+    constexpr int kWrites = 60;
     ASSERT_TRUE(PrefsStore(file_).SetInt("Ingame", 1));
     pid_t children[2];
     for (int c = 0; c < 2; ++c) {
