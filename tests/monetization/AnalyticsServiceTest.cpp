@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "monetization/AnalyticsService.h"
@@ -84,9 +84,12 @@ TEST(AnalyticsEventValue, DecidedByTheValueNotByTheNumberOfDigits) {
         {"0000000000002147483647", INT32_MAX},
         {"-00000000000000000000", 0},
     };
-    for (const auto& [text, value] : fits) EXPECT_EQ(AnalyticsService::ParseEventValue(text), value) << text;
-    for (const char* tooLarge : {"000000000002147483648", "-0002147483649", "99999999999999999999999"})
-        EXPECT_THROW(AnalyticsService::ParseEventValue(tooLarge), EventValueFormatError) << tooLarge;
+    for (const auto& [text, value] : fits)
+        EXPECT_EQ(AnalyticsService::ParseEventValue(text), value) << text;
+    for (const char* tooLarge :
+         {"000000000002147483648", "-0002147483649", "99999999999999999999999"})
+        EXPECT_THROW(AnalyticsService::ParseEventValue(tooLarge), EventValueFormatError)
+            << tooLarge;
 }
 
 TEST_F(Analytics, TheWaitEndsWhenTheRemoteValuesCome) {
