@@ -6,7 +6,9 @@
 // into one success-or-failure answer, 0.3 s after the video closes.
 //
 // A plain object: whoever wants ads constructs it (inside a running World) and calls
-// LoadAdOnBoot() once. Nothing in the level does yet: the level flow will.
+// LoadAdOnBoot() once. In the game that is AdFlow (adflow/AdFlow.h), booted with the Ingame
+// scene's first load when the deployment lets ads run; the Ads debug scene's panel
+// (AdsDebugPanel.h) makes one of its own.
 //
 // THE RULE A CALLER RELIES ON: every ShowFullScreenAd and ShowRewardVideoAd is answered
 // exactly once, successCB or failedCB, never both, never twice, never not at all (absent
