@@ -132,7 +132,6 @@ private:
     mutable std::mutex mutex_;
     bool wipe_ = false;           // DeleteAll since the last write: it starts from nothing
     bool readSaved_ = false;      // the saved contents were read (or there were none)
-    bool keptOff_ = false;        // damaged contents that could not be kept aside: never replace
     bool failureLogged_ = false;  // quiet repeated failures until a write succeeds
 };
 
