@@ -40,8 +40,8 @@ namespace eng {
 /// (until a write succeeds again) and retry at the next mutation or Save().
 ///
 /// What damaged or unreadable contents read as:
-/// - Missing, or empty: nothing saved; the store starts from the defaults.
-/// - Damaged (oversized, half-written or malformed, or a top level that is not an object): one
+/// - Missing: nothing saved; the store starts from the defaults.
+/// - Damaged (empty, oversized, half-written or malformed, or not an object at the top): one
 ///   warning, and the bytes are kept aside (PrefsStorage::SetAside; a file becomes
 ///   NAME.broken-TIME beside it) before anything replaces them; the store starts from the
 ///   defaults. If they cannot be kept aside they are never replaced (writes fail, in memory).
