@@ -11,6 +11,7 @@
 struct AdService::Answer {
     Callback successCB, failedCB;
     bool answered = false;
+    eng::TimerHandle timeout;
 
     void Succeed() { Give(successCB); }
     void Fail() { Give(failedCB); }
@@ -19,6 +20,7 @@ private:
     void Give(const Callback& cb) {
         if (answered) return;
         answered = true;
+        timeout.Dispose();
         Callback call = cb;
         ZKUtil::SafeCall(call);
     }
@@ -30,6 +32,7 @@ struct AdService::RewardRequest {
     Callback successCB, failedCB;
     bool finishing = false;  // the finish step ran: the answer is on its way
     bool answered = false;
+    eng::TimerHandle timeout;
 };
 
 AdService::AdService() : AdService(Rules{}) {}
@@ -137,6 +140,11 @@ void AdService::ShowFullScreenAd(Callback successCB, Callback failedCB) {
         return;
     }
     openInterstitial_ = answer;
+    // The weak capture lets a request answered in time go with its callbacks.
+    answer->timeout = eng::TimerRealtime(rules_.openRequestTimeoutSeconds,
+                                         [weak = std::weak_ptr<Answer>(answer)] {
+                                             if (auto open = weak.lock()) open->Fail();
+                                         });
 }
 
 void AdService::HideFullScreenAd() {}
@@ -157,6 +165,7 @@ void AdService::ShowRewardVideoAd(Callback successCB, Callback failedCB) {
     Callback finish = [request] {
         if (request->finishing) return;
         request->finishing = true;
+        request->timeout.Dispose();  // the SDK has spoken: the answer comes 0.3 s from now
         eng::Timer(kRewardAnswerDelaySeconds, [request] {
             request->answered = true;
             ZKUtil::SafeCall(request->isSucceeded ? request->successCB : request->failedCB);
@@ -176,6 +185,16 @@ void AdService::ShowRewardVideoAd(Callback successCB, Callback failedCB) {
         return;
     }
     openReward_ = request;
+    // Given up on: answered failed at once; the finish step, should the SDK still call it,
+    // finds the request finishing and does nothing.
+    request->timeout = eng::TimerRealtime(rules_.openRequestTimeoutSeconds,
+                                          [weak = std::weak_ptr<RewardRequest>(request)] {
+                                              auto open = weak.lock();
+                                              if (!open || open->finishing) return;
+                                              open->finishing = true;
+                                              open->answered = true;
+                                              ZKUtil::SafeCall(open->failedCB);
+                                          });
 }
 
 bool AdService::ShowMediationVideoAd(Callback willShowCB, Callback successCB, Callback failedCB,

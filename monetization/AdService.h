@@ -6,7 +6,9 @@
 // into one success-or-failure answer, 0.3 s after the video closes.
 //
 // A plain object: whoever wants ads constructs it (inside a running World) and calls
-// LoadAdOnBoot() once. Nothing in the level does yet: the level flow will.
+// LoadAdOnBoot() once. In the game that is AdFlow (adflow/AdFlow.h), booted with the Ingame
+// scene's first load when the deployment lets ads run; the Ads debug scene's panel
+// (AdsDebugPanel.h) makes one of its own.
 //
 // THE RULE A CALLER RELIES ON: every ShowFullScreenAd and ShowRewardVideoAd is answered
 // exactly once, successCB or failedCB, never both, never twice, never not at all (absent
@@ -30,6 +32,12 @@
 //  - A second request while one of its kind is on screen or waiting for its answer takes
 //    nothing over: it is refused with failedCB (interstitial: at once; rewarded: 0.3 s later,
 //    through its own failure step), and the first keeps its callbacks and gets its own answer.
+//  - A request the SDK never answers (an ad shown and then no close, no failure) does not
+//    hold its kind forever: Rules::openRequestTimeoutSeconds (200 s) of real time after the
+//    request it is answered failedCB at once and the next request of its kind is taken. An
+//    answer the SDK gives later is not passed on. The time-out is longer than AdFlow's own
+//    give-up (_answerTimeoutSeconds, 180 s), so in the game the flow has already called the
+//    request unanswered, and this only frees the service for the next one.
 //  - When the banner is created and the rewarded video loaded: both once the SDK is
 //    initialised, right after the interstitial's LoadAd: the banner with
 //    GlobalMediation::BANNER_ID at the bottom centre, the video with VIDEO_AD_ID. From there
@@ -60,10 +68,15 @@ public:
     /// Delay from the rewarded video's close (or failure) to the request's answer, seconds.
     static constexpr double kRewardAnswerDelaySeconds = 0.3;
 
+    /// Real seconds after which a request the SDK has not answered is answered failed.
+    static constexpr double kOpenRequestTimeoutSeconds = 200;
+
     /// The game's ad rules; the defaults are GlobalAd's. Tests and tools pass others.
     struct Rules {
         float showInterstitialRate = GlobalAd::SHOW_INTERSTICIAL_RATE;
         bool forceSuccessVideoAd = GlobalAd::IS_FORCE_SUCCESE_VIDEO_AD;
+        /// Unscaled (real) seconds from a request to its failed answer when the SDK is silent.
+        double openRequestTimeoutSeconds = kOpenRequestTimeoutSeconds;
     };
 
     /// Creates the four wrappers, in the order interstitial, banner, rectangle, rewarded video.
@@ -109,7 +122,8 @@ public:
 
     /// Interstitial request: the rate test, then the wrapper's Show(). Answered exactly once:
     /// successCB when the player closed the ad, failedCB when the rate test said no, none was
-    /// ready, it failed to display or another interstitial request is still open.
+    /// ready, it failed to display, another interstitial request is still open, or the SDK
+    /// said nothing for Rules::openRequestTimeoutSeconds.
     void ShowFullScreenAd(Callback successCB, Callback failedCB);
     /// Empty.
     void HideFullScreenAd();
@@ -117,7 +131,8 @@ public:
     /// Empty (the rewarded video is loaded once the SDK is initialised).
     void LoadRewardedVideo();
     /// Rewarded request. Answered exactly once, 0.3 s after the video closed (or failed, or
-    /// could not be shown): successCB if its reward came by then, else failedCB.
+    /// could not be shown): successCB if its reward came by then, else failedCB; failedCB at
+    /// once when the SDK said nothing for Rules::openRequestTimeoutSeconds.
     void ShowRewardVideoAd(Callback successCB, Callback failedCB);
 
     /// Empty.

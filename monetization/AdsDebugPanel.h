@@ -1,8 +1,9 @@
 #pragma once
 // The panel of the "Ads" debug scene: a person presses keys (or the scene's buttons) to show
 // the banner, the rectangle, an interstitial and a rewarded video through AdService, and
-// reads each answer on screen. It is the only thing in the game that constructs the ad and
-// analytics services; the level does not.
+// reads each answer on screen. It makes its own ad and analytics services: the Ads scene
+// holds no level, so the level's AdFlow and AnalyticsFlow (adflow/), which make them in the
+// game, are not there.
 //
 //   B  shows or hides the bottom banner      M  shows or hides the rectangle
 //   I  requests an interstitial              V  requests a rewarded video

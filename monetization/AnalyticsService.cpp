@@ -44,14 +44,20 @@ int32_t AnalyticsService::ParseEventValue(const std::string& text) {
     while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
     size_t digits = begin;
+    const bool negative = digits < end && text[digits] == '-';
     if (digits < end && (text[digits] == '+' || text[digits] == '-')) ++digits;
-    bool ok = digits < end && end - digits <= 10;
+    bool ok = digits < end;
     for (size_t i = digits; ok && i < end; ++i) ok = text[i] >= '0' && text[i] <= '9';
     if (!ok) throw EventValueFormatError("\"" + text + "\" is not a whole number");
-    long long n = std::strtoll(text.substr(begin, end - begin).c_str(), nullptr, 10);
-    if (n < INT32_MIN || n > INT32_MAX)
-        throw EventValueFormatError("\"" + text + "\" does not fit a 32-bit whole number");
-    return static_cast<int32_t>(n);
+    // By value, not by digit count: leading zeros are as many as the text has.
+    const int64_t limit = negative ? -int64_t{INT32_MIN} : int64_t{INT32_MAX};
+    int64_t n = 0;
+    for (size_t i = digits; i < end; ++i) {
+        n = n * 10 + (text[i] - '0');
+        if (n > limit)
+            throw EventValueFormatError("\"" + text + "\" does not fit a 32-bit whole number");
+    }
+    return static_cast<int32_t>(negative ? -n : n);
 }
 
 std::string AnalyticsService::GetEventName(const std::string& name) {

@@ -4,8 +4,10 @@
 // displays, and reads remotely configured values, with a routine that waits until they have
 // arrived or 2 seconds of game time have passed.
 //
-// A plain object: whoever wants analytics constructs it inside a running World. Nothing in the
-// level does yet: the level flow will. Main thread only.
+// A plain object: whoever wants analytics constructs it inside a running World. In the game
+// that is AnalyticsFlow (adflow/AnalyticsFlow.h), booted with the Ingame scene's first load,
+// ads on or off; the Ads debug scene's panel (AdsDebugPanel.h) makes one of its own. Main
+// thread only.
 //
 // Event names: "{state}:{order D4}" (Clear:0012), "Ads:{type}" (Ads:Reward),
 // "Ads:Interstitial:{order D4}". D4 writes a number with at least four digits (12 gives 0012,

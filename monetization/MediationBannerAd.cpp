@@ -1,18 +1,23 @@
 #include "monetization/MediationBannerAd.h"
 
+#include "monetization/BannerAdBody.h"
+
+namespace {
+
+constexpr BannerSdkCalls kBanner{&eng::IAdMediationSdk::CreateBanner,
+                                 &eng::IAdMediationSdk::ShowBanner,
+                                 &eng::IAdMediationSdk::HideBanner};
+
+}  // namespace
+
 void MediationBannerAd::LoadAd(const std::string& adUnitId, eng::BannerPosition position) {
-    AdUnitId = adUnitId;
-    if (auto* sdk = Sdk()) sdk->CreateBanner(AdUnitId, position);
+    BannerAdBody::LoadAd(*this, kBanner, adUnitId, position);
 }
 
 bool MediationBannerAd::Show() {
-    CallKept(WillShow);
-    if (auto* sdk = Sdk()) sdk->ShowBanner(AdUnitId);
-    IsShow = true;
-    return true;
+    return BannerAdBody::Show(*this, kBanner);
 }
 
 void MediationBannerAd::Hide() {
-    if (auto* sdk = Sdk()) sdk->HideBanner(AdUnitId);
-    IsShow = false;
+    BannerAdBody::Hide(*this, kBanner);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The banner wrapper: LoadAd creates the banner of a unit at a screen position; Show and Hide
 // display it and take it away. Nothing is loaded or answered: a banner simply shows.
+// Its body is BannerAdBody, shared with the rectangle wrapper.
 
 #include <string>
 

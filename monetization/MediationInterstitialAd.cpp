@@ -1,38 +1,33 @@
 #include "monetization/MediationInterstitialAd.h"
 
-#include "monetization/AdRetry.h"
-#include "platform/flow/FrameStreams.h"
+namespace {
+
+const FullScreenSdkCalls kInterstitial{
+    &eng::IAdMediationSdk::LoadInterstitial, &eng::IAdMediationSdk::IsInterstitialReady,
+    &eng::IAdMediationSdk::ShowInterstitial, &eng::AdMediationEvents::OnInterstitialLoaded,
+    &eng::AdMediationEvents::OnInterstitialLoadFailed};
+
+}  // namespace
+
+MediationInterstitialAd::MediationInterstitialAd() : body_(*this, kInterstitial) {}
 
 MediationInterstitialAd::~MediationInterstitialAd() {
-    *alive_ = false;
     MediationInterstitialAd::DisposeAd();
 }
 
 void MediationInterstitialAd::LoadAd(const std::string& adUnitId) {
-    AdUnitId = adUnitId;
-    DisposeAd();
-    auto* sdk = Sdk();
-    if (sdk && subscriptions_.empty()) {
-        eng::AdMediationEvents& events = sdk->Events();
-        subscriptions_.emplace_back(events.OnInterstitialLoaded.Subscribe(
-            [this](const eng::AdUnitEvent& e) { OnInterstitialLoadedEvent(e); }));
-        subscriptions_.emplace_back(events.OnInterstitialLoadFailed.Subscribe(
-            [this](const eng::AdErrorEvent& e) { OnInterstitialLoadFailedEvent(e); }));
-        subscriptions_.emplace_back(events.OnInterstitialDisplayFailed.Subscribe(
+    body_.LoadAd(adUnitId, [this](eng::AdMediationEvents& events,
+                                  FullScreenAdBody::Subscriptions& subscriptions) {
+        subscriptions.emplace_back(events.OnInterstitialDisplayFailed.Subscribe(
             [this](const eng::AdErrorEvent& e) { OnInterstitialDisplayFailedEvent(e); }));
-        subscriptions_.emplace_back(events.OnInterstitialHidden.Subscribe(
+        subscriptions.emplace_back(events.OnInterstitialHidden.Subscribe(
             [this](const eng::AdUnitEvent& e) { OnInterstitialHiddenEvent(e); }));
-    }
-    LoadInterstitial();
+    });
 }
 
 bool MediationInterstitialAd::Show() {
     CallKept(WillShow);
-    lastShowStarted_ = false;
-    if (auto* sdk = Sdk(); sdk && sdk->IsInterstitialReady(AdUnitId)) {
-        lastShowStarted_ = true;
-        sdk->ShowInterstitial(AdUnitId, std::nullopt, std::nullopt);
-    }
+    lastShowStarted_ = body_.ShowIfReady();
     return true;
 }
 
@@ -41,28 +36,14 @@ void MediationInterstitialAd::Hide() {
 }
 
 void MediationInterstitialAd::LoadInterstitial() {
-    if (auto* sdk = Sdk()) sdk->LoadInterstitial(AdUnitId);
+    body_.Load();
 }
 
-// The SDK's events are global: they come for any interstitial unit, and the handlers, like
-// the game, ignore the unit id and the error code.
-
-void MediationInterstitialAd::OnInterstitialLoadedEvent(const eng::AdUnitEvent&) {
-    CallAndClear(OnLoaded);
-    retryAttempt = 0;
-}
-
-void MediationInterstitialAd::OnInterstitialLoadFailedEvent(const eng::AdErrorEvent&) {
-    ++retryAttempt;
-    eng::Timer(AdRetryDelaySeconds(retryAttempt), [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) LoadInterstitial();
-    });
-    CallAndClear(OnFailedToLoad);
-}
+// The loaded and load-failed handlers are the body's (FullScreenAdBody.h); these two are the
+// interstitial's own. Like the game, they ignore the unit id and the error code.
 
 void MediationInterstitialAd::OnInterstitialDisplayFailedEvent(const eng::AdErrorEvent&) {
-    LoadInterstitial();
-    CallAndClear(OnFailed);
+    body_.ReloadAfterDisplayFailure();
 }
 
 void MediationInterstitialAd::OnInterstitialHiddenEvent(const eng::AdUnitEvent&) {

@@ -2,7 +2,9 @@
 // The interstitial wrapper (a full-screen ad): LoadAd gives it its unit and starts loading;
 // from then on it keeps itself loaded. It reloads when the ad is closed and when it fails to
 // display, and retries a failed load after 2, 4, 8, 16, 32, 64, 64... seconds of game time
-// (AdRetry.h); a successful load starts the back-off again at 2 s.
+// (AdRetry.h); a successful load starts the back-off again at 2 s. That part, which the
+// rewarded video shares, is FullScreenAdBody's; the display failure and the close are the
+// interstitial's own.
 //
 // Decided here (the first is a fault mended):
 //  - LoadAd subscribes the wrapper's handlers to the SDK's interstitial events once, on its
@@ -20,12 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "monetization/FullScreenAdBody.h"
 #include "monetization/ZKAbstractAd.h"
-#include "platform/flow/EventStream.h"
 
 class MediationInterstitialAd final : public ZKAbstractAd {
 public:
-    MediationInterstitialAd() = default;
+    MediationInterstitialAd();
     ~MediationInterstitialAd() override;
 
     /// Stores `adUnitId`, calls DisposeAd, subscribes the four handlers (first call only) and
@@ -41,18 +43,14 @@ public:
     /// Whether the last Show() found an interstitial ready and asked the SDK to show it.
     bool LastShowStarted() const { return lastShowStarted_; }
     /// Failed loads since the last successful one.
-    int32_t RetryAttempt() const { return retryAttempt; }
+    int32_t RetryAttempt() const { return body_.RetryAttempt(); }
 
 private:
     void LoadInterstitial();
     std::string LogTag() const { return MakeLogTag("MediationInterstitialAd"); }
-    void OnInterstitialLoadedEvent(const eng::AdUnitEvent& e);
-    void OnInterstitialLoadFailedEvent(const eng::AdErrorEvent& e);
     void OnInterstitialDisplayFailedEvent(const eng::AdErrorEvent& e);
     void OnInterstitialHiddenEvent(const eng::AdUnitEvent& e);
 
-    int32_t retryAttempt = 0;
     bool lastShowStarted_ = false;
-    std::vector<eng::ScopedSubscription> subscriptions_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    FullScreenAdBody body_;  ///< loads, retries, the two load handlers, show-if-ready
 };

@@ -1,18 +1,23 @@
 #include "monetization/MediationRectangleBannerAd.h"
 
+#include "monetization/BannerAdBody.h"
+
+namespace {
+
+constexpr BannerSdkCalls kRectangle{&eng::IAdMediationSdk::CreateMRec,
+                                    &eng::IAdMediationSdk::ShowMRec,
+                                    &eng::IAdMediationSdk::HideMRec};
+
+}  // namespace
+
 void MediationRectangleBannerAd::LoadAd(const std::string& adUnitId, eng::AdViewPosition position) {
-    AdUnitId = adUnitId;
-    if (auto* sdk = Sdk()) sdk->CreateMRec(AdUnitId, position);
+    BannerAdBody::LoadAd(*this, kRectangle, adUnitId, position);
 }
 
 bool MediationRectangleBannerAd::Show() {
-    CallKept(WillShow);
-    if (auto* sdk = Sdk()) sdk->ShowMRec(AdUnitId);
-    IsShow = true;
-    return true;
+    return BannerAdBody::Show(*this, kRectangle);
 }
 
 void MediationRectangleBannerAd::Hide() {
-    if (auto* sdk = Sdk()) sdk->HideMRec(AdUnitId);
-    IsShow = false;
+    BannerAdBody::Hide(*this, kRectangle);
 }

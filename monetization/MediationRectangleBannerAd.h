@@ -1,6 +1,7 @@
 #pragma once
 // The rectangle banner wrapper (a medium rectangle over the game): LoadAd creates it at a
 // screen position; Show and Hide display it and take it away.
+// Its body is BannerAdBody, shared with the banner wrapper.
 
 #include <string>
 

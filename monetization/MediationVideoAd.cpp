@@ -1,69 +1,54 @@
 #include "monetization/MediationVideoAd.h"
 
-#include "monetization/AdRetry.h"
-#include "platform/flow/FrameStreams.h"
+namespace {
+
+const FullScreenSdkCalls kRewarded{
+    &eng::IAdMediationSdk::LoadRewardedAd, &eng::IAdMediationSdk::IsRewardedAdReady,
+    &eng::IAdMediationSdk::ShowRewardedAd, &eng::AdMediationEvents::OnRewardedAdLoaded,
+    &eng::AdMediationEvents::OnRewardedAdLoadFailed};
+
+}  // namespace
+
+MediationVideoAd::MediationVideoAd() : body_(*this, kRewarded) {}
 
 MediationVideoAd::~MediationVideoAd() {
-    *alive_ = false;
     MediationVideoAd::DisposeAd();
 }
 
 void MediationVideoAd::LoadAd(const std::string& adUnitId) {
-    AdUnitId = adUnitId;
-    DisposeAd();
-    auto* sdk = Sdk();
-    if (sdk && subscriptions_.empty()) {
-        eng::AdMediationEvents& events = sdk->Events();
-        subscriptions_.emplace_back(events.OnRewardedAdLoaded.Subscribe(
-            [this](const eng::AdUnitEvent& e) { OnRewardedAdLoadedEvent(e); }));
-        subscriptions_.emplace_back(events.OnRewardedAdLoadFailed.Subscribe(
-            [this](const eng::AdErrorEvent& e) { OnRewardedAdLoadFailedEvent(e); }));
-        subscriptions_.emplace_back(events.OnRewardedAdDisplayFailed.Subscribe(
+    body_.LoadAd(adUnitId, [this](eng::AdMediationEvents& events,
+                                  FullScreenAdBody::Subscriptions& subscriptions) {
+        subscriptions.emplace_back(events.OnRewardedAdDisplayFailed.Subscribe(
             [this](const eng::AdErrorEvent& e) { OnRewardedAdDisplayFailedEvent(e); }));
-        subscriptions_.emplace_back(events.OnRewardedAdDisplayed.Subscribe(
+        subscriptions.emplace_back(events.OnRewardedAdDisplayed.Subscribe(
             [this](const eng::AdUnitEvent& e) { OnRewardedAdDisplayedEvent(e); }));
-        subscriptions_.emplace_back(events.OnRewardedAdClicked.Subscribe(
+        subscriptions.emplace_back(events.OnRewardedAdClicked.Subscribe(
             [this](const eng::AdUnitEvent& e) { OnRewardedAdClickedEvent(e); }));
-        subscriptions_.emplace_back(events.OnRewardedAdHidden.Subscribe(
+        subscriptions.emplace_back(events.OnRewardedAdHidden.Subscribe(
             [this](const eng::AdUnitEvent& e) { OnRewardedAdHiddenEvent(e); }));
-        subscriptions_.emplace_back(events.OnRewardedAdReceivedReward.Subscribe(
+        subscriptions.emplace_back(events.OnRewardedAdReceivedReward.Subscribe(
             [this](const eng::AdRewardEvent& e) { OnRewardedAdReceivedRewardEvent(e); }));
-    }
-    LoadRewardedAd();
+    });
 }
 
 bool MediationVideoAd::Show() {
     CallKept(WillShow);
-    auto* sdk = Sdk();
-    if (!sdk || !sdk->IsRewardedAdReady(AdUnitId)) return false;
-    sdk->ShowRewardedAd(AdUnitId, std::nullopt, std::nullopt);
+    if (!body_.ShowIfReady()) return false;
     IsShow = true;
     return true;
 }
 
 void MediationVideoAd::LoadRewardedAd() {
-    if (auto* sdk = Sdk()) sdk->LoadRewardedAd(AdUnitId);
+    body_.Load();
 }
 
-// Global events: the handlers ignore the unit id, the error code and the reward's label and
+// The loaded and load-failed handlers are the body's (FullScreenAdBody.h); these are the
+// rewarded video's own. They ignore the unit id, the error code and the reward's label and
 // amount.
 
-void MediationVideoAd::OnRewardedAdLoadedEvent(const eng::AdUnitEvent&) {
-    CallAndClear(OnLoaded);
-    retryAttempt = 0;
-}
-
-void MediationVideoAd::OnRewardedAdLoadFailedEvent(const eng::AdErrorEvent&) {
-    ++retryAttempt;
-    eng::Timer(AdRetryDelaySeconds(retryAttempt), [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) LoadRewardedAd();
-    });
-    CallAndClear(OnFailedToLoad);
-}
-
 void MediationVideoAd::OnRewardedAdDisplayFailedEvent(const eng::AdErrorEvent&) {
-    LoadRewardedAd();
-    CallAndClear(OnFailed);
+    IsShow = false;  // nothing is on screen, as after a close
+    body_.ReloadAfterDisplayFailure();
 }
 
 void MediationVideoAd::OnRewardedAdDisplayedEvent(const eng::AdUnitEvent&) {}

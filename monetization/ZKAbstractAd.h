@@ -76,5 +76,9 @@ protected:
     static void CallKept(Callback callback);
 
 private:
+    // The bodies the wrappers share reach the SDK and the callbacks as the wrappers do.
+    friend struct BannerAdBody;
+    friend class FullScreenAdBody;
+
     std::weak_ptr<eng::IAdMediationSdk> sdk_;
 };

@@ -10,35 +10,23 @@
 
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/analytics/LocalAnalyticsSdk.h"
+#include "platform/sdk/SdkService.h"
 #include "platform/sdk/SdkSettings.h"
 
 namespace eng {
 
 class World;
 
-class AnalyticsSdkService {
+class AnalyticsSdkService : public SdkService<IAnalyticsSdk, LocalAnalyticsSdk, NoAnalyticsSdk> {
 public:
     /// Name, setting prefix and defaults (the stand-in's own delays are LocalAnalyticsSettings').
     static constexpr SdkInfo kInfo{"analytics", "ANALYTICS", SdkSettings::kLocal, 1};
 
-    explicit AnalyticsSdkService(World& world);
-
-    IAnalyticsSdk& Sdk() { return *sdk_; }
-    /// The SDK as a shared object: holders keep a weak_ptr, so a replaced SDK is not kept alive.
-    std::shared_ptr<IAnalyticsSdk> SharedSdk() { return sdk_; }
-    /// "local", "none", a registered name, or "custom" after SetSdk.
-    const std::string& Implementation() const { return implementation_; }
-    /// Replaces the SDK (tests); nullptr chooses from the settings again.
-    void SetSdk(std::shared_ptr<IAnalyticsSdk> sdk);
-    /// The stand-in when that is the one that runs, else nullptr.
-    LocalAnalyticsSdk* Local() { return dynamic_cast<LocalAnalyticsSdk*>(sdk_.get()); }
-
-private:
-    void Choose();
-
-    World& world_;
-    std::shared_ptr<IAnalyticsSdk> sdk_;
-    std::string implementation_;
+    /// The stand-in reads its own settings (LocalAnalyticsSettings) beside the SDK's.
+    explicit AnalyticsSdkService(World& world)
+        : SdkService(world, kInfo, [](World& w, const SdkSettings& s) {
+              return std::make_shared<LocalAnalyticsSdk>(w, LocalAnalyticsSettings::Read(s));
+          }) {}
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics/AnalyticsSdkService.h"
+#include "platform/core/Log.h"
 #include "platform/scene/World.h"
 #include "platform/sdk/SdkAnswerQueue.h"
 #include "platform/sdk/SdkCallRecord.h"
@@ -152,9 +153,23 @@ bool LocalAnalyticsSdk::Append(const std::string& line, std::string& error) {
     if (file.empty()) return true;
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
+    // Rotated before the line would take the file past the bound, so it never does; when the
+    // rotation fails, nothing more is appended (said once) until one succeeds.
     auto size = fs::file_size(file, ec);
-    if (!ec && size > kMaxEventsFileBytes)
-        fs::rename(file, file.parent_path() / kOldEventsFileName, ec);
+    if (!ec && size + line.size() + 1 > kMaxEventsFileBytes) {
+        const fs::path old = file.parent_path() / kOldEventsFileName;
+        fs::rename(file, old, ec);
+        if (ec) {
+            if (!rotationFailureLogged_)
+                Log::Warning("analytics: " + file.string() + " is full (" + std::to_string(size) +
+                             " bytes) and could not be moved to " + old.string() + " (" +
+                             ec.message() + "): events are no longer written to it");
+            rotationFailureLogged_ = true;
+            error = "the events file is full and could not be rotated";
+            return false;
+        }
+        rotationFailureLogged_ = false;
+    }
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out << line << '\n';
     if (!out.flush()) {

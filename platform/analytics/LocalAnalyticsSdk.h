@@ -7,9 +7,11 @@
 //  - Design events are also appended, one JSON object a line, to the events file:
 //      {"frame": 120, "time": 2.0, "event": "Play:0005"}  ("value": 42.0 with a number)
 //    The file is analytics-events.jsonl in the player's data folder (the folder of the
-//    player's prefs file; none when the prefs live in memory only). Past kMaxEventsFileBytes
-//    it is moved to analytics-events.old.jsonl and started afresh, so it never grows without
-//    bound. A write that fails marks that event's call failed; the game goes on.
+//    player's prefs file; none when the prefs live in memory only). Before a line would take
+//    it past kMaxEventsFileBytes it is moved to analytics-events.old.jsonl (replacing the
+//    older one) and started afresh, so it never grows past the bound. When that move fails
+//    the file is left as it is and no more lines are appended (one warning; tried again at
+//    each event). A write that fails marks that event's call failed; the game goes on.
 //  - Remote values come from the JSON object of the resource settings/NAME (NAME from
 //    ANALYTICS_LOCAL_REMOTE_VALUES, default "RemoteConfig": content/settings/RemoteConfig.json;
 //    letters, digits, "-" and "_" only, so it can name nothing outside that folder). They
@@ -84,6 +86,7 @@ private:
     EventStream<void> updated_;
     bool initialized_ = false;
     bool fetched_ = false;
+    bool rotationFailureLogged_ = false;  // said once until a rotation succeeds
     std::map<std::string, std::string> values_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -9,35 +9,21 @@
 
 #include "platform/attribution/AttributionSdk.h"
 #include "platform/attribution/LocalAttributionSdk.h"
+#include "platform/sdk/SdkService.h"
 #include "platform/sdk/SdkSettings.h"
 
 namespace eng {
 
 class World;
 
-class AttributionService {
+class AttributionService
+    : public SdkService<IAttributionSdk, LocalAttributionSdk, NoAttributionSdk> {
 public:
     /// Name, setting prefix and defaults: the stand-in answers a connect in 30 frames (half a
     /// second at 60 frames a second, a network round trip).
     static constexpr SdkInfo kInfo{"attribution", "ATTRIBUTION", SdkSettings::kLocal, 30};
 
-    explicit AttributionService(World& world);
-
-    IAttributionSdk& Sdk() { return *sdk_; }
-    /// The name of the implementation that runs ("local", "none", a registered one, or
-    /// "custom" after SetSdk).
-    const std::string& Implementation() const { return implementation_; }
-    /// Replaces the SDK (tests); nullptr chooses from the settings again.
-    void SetSdk(std::shared_ptr<IAttributionSdk> sdk);
-    /// The stand-in when that is the one that runs, else nullptr.
-    LocalAttributionSdk* Local() { return dynamic_cast<LocalAttributionSdk*>(sdk_.get()); }
-
-private:
-    void Choose();
-
-    World& world_;
-    std::shared_ptr<IAttributionSdk> sdk_;
-    std::string implementation_;
+    explicit AttributionService(World& world) : SdkService(world, kInfo) {}
 };
 
 }  // namespace eng

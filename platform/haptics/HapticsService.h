@@ -9,38 +9,28 @@
 
 #include "platform/haptics/HapticsPlugin.h"
 #include "platform/haptics/LocalHaptics.h"
+#include "platform/sdk/SdkService.h"
 #include "platform/sdk/SdkSettings.h"
 
 namespace eng {
 
 class World;
 
-class HapticsService {
+class HapticsService : public SdkService<HapticsPlugin, LocalHaptics, NoHaptics> {
 public:
     /// Name, setting prefix and defaults: no haptics unless the settings say so; the
     /// stand-in answers in the next frame.
     static constexpr SdkInfo kInfo{"haptics", "HAPTICS", SdkSettings::kNone, 1};
 
-    explicit HapticsService(World& world);
+    explicit HapticsService(World& world) : SdkService(world, kInfo) {}
 
-    HapticsPlugin& Plugin() { return *plugin_; }
-    std::shared_ptr<HapticsPlugin> SharedPlugin() { return plugin_; }
-    /// The name of the implementation that runs ("none", "local", a registered one, or
-    /// "custom" after SetPlugin).
-    const std::string& Implementation() const { return implementation_; }
+    /// The plugin (the SDK under its own name).
+    HapticsPlugin& Plugin() { return Sdk(); }
+    std::shared_ptr<HapticsPlugin> SharedPlugin() { return SharedSdk(); }
     /// Whether this build has haptics (the implementation is not "none").
-    bool Present() const { return implementation_ != SdkSettings::kNone; }
+    bool Present() const { return Implementation() != SdkSettings::kNone; }
     /// Replaces the plugin (tests); nullptr chooses from the settings again.
-    void SetPlugin(std::shared_ptr<HapticsPlugin> plugin);
-    /// The stand-in when that is the one that runs, else nullptr.
-    LocalHaptics* Local() { return dynamic_cast<LocalHaptics*>(plugin_.get()); }
-
-private:
-    void Choose();
-
-    World& world_;
-    std::shared_ptr<HapticsPlugin> plugin_;
-    std::string implementation_;
+    void SetPlugin(std::shared_ptr<HapticsPlugin> plugin) { SetSdk(std::move(plugin)); }
 };
 
 }  // namespace eng

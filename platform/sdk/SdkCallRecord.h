@@ -1,6 +1,6 @@
 #pragma once
-// The record of every call the game made to an outside SDK (attribution, haptics, and later
-// ads and analytics), in call order, with its answer once it came. Tests read it; the QA
+// The record of every call the game made to an outside SDK (attribution, haptics, ads and
+// analytics), in call order, with its answer once it came. Tests read it; the QA
 // report writes it out. See docs/outside-sdks.md for the shape every SDK follows.
 //
 // What goes in: the SDK's name, the operation, the frame of the call, a description of the

@@ -1,8 +1,13 @@
 #include "platform/sdk/SdkRegistry.h"
 
 #include "platform/core/Log.h"
+#include "platform/scene/World.h"
 
 namespace eng {
+
+SdkRegistry& SdkRegistry::Of(World& world) {
+    return world.Service<SdkRegistry>();
+}
 
 std::vector<std::string> SdkRegistry::Registered(std::string_view sdk) const {
     std::vector<std::string> out;

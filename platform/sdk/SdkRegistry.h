@@ -35,6 +35,8 @@ public:
     };
 
     explicit SdkRegistry(World& world) : world_(world) {}
+    /// The registry of `world` (World::Service<SdkRegistry>(), for headers without World.h).
+    static SdkRegistry& Of(World& world);
 
     /// Adds (or replaces) the implementation `name` of the SDK `sdk` ("attribution", ...).
     template <class Api>

@@ -2,14 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <ctime>
 #include <system_error>
 
 namespace eng {
@@ -57,6 +57,11 @@ void SyncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
+std::string TooLargeText(std::uintmax_t size, std::uintmax_t maxBytes) {
+    return "is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+           "-byte limit for saved prefs";
+}
+
 constexpr std::string_view kTempInfix = ".tmp";
 constexpr size_t kTempRandomChars = 6;  // mkstemp's XXXXXX
 
@@ -102,41 +107,122 @@ std::unique_ptr<FilePrefsStorage> FilePrefsStorage::ForApp(std::string_view appN
 
 PrefsStorage::Contents FilePrefsStorage::Read(std::uintmax_t maxBytes) const {
     Contents out;
-    std::error_code ec;
-    if (!fs::exists(path_, ec)) return out;  // first run: nothing saved yet
+    // O_NONBLOCK: a FIFO in the file's place must not hold the game at start-up.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return out;  // first run: nothing saved yet
+        out.state = Contents::State::Unreadable;
+        out.problem = "cannot be read (" + std::string(std::strerror(errno)) + ")";
+        return out;
+    }
     out.state = Contents::State::Unreadable;
-    auto size = fs::file_size(path_, ec);
-    if (ec) {
-        out.problem = "cannot be read (" + ec.message() + ")";
-        return out;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        out.problem = "cannot be read (" + std::string(std::strerror(errno)) + ")";
+    } else if (!S_ISREG(st.st_mode)) {
+        out.problem = "cannot be read (not a regular file)";
+    } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        out.state = Contents::State::TooLarge;
+        out.problem = TooLargeText(static_cast<std::uintmax_t>(st.st_size), maxBytes);
+    } else {
+        // Up to one byte past the limit: a file that grew since fstat is refused unread.
+        std::string text;
+        char buffer[16 * 1024];
+        while (text.size() <= maxBytes) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                out.problem = "cannot be read (" + std::string(std::strerror(errno)) + ")";
+                break;
+            }
+            if (n == 0) break;
+            text.append(buffer, static_cast<size_t>(n));
+        }
+        if (out.problem.empty() && text.size() > maxBytes) {
+            out.state = Contents::State::TooLarge;
+            out.problem = TooLargeText(text.size(), maxBytes);
+        } else if (out.problem.empty()) {
+            out.state = Contents::State::Read;
+            out.bytes = std::move(text);
+        }
     }
-    if (size > maxBytes) {
-        out.problem = "is " + std::to_string(size) + " bytes, more than the " +
-                      std::to_string(maxBytes) + "-byte limit for saved prefs";
-        return out;
-    }
-    std::ifstream in(path_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        out.problem = "cannot be read";
-        return out;
-    }
-    out.state = Contents::State::Read;
-    out.bytes = std::move(text);
+    ::close(fd);
     return out;
 }
 
-// Writes to a temp file beside the target, then renames it over. On failure returns false
-// with `error` set and leaves no temp file behind.
-bool FilePrefsStorage::Write(const std::string& data, std::string& error) {
-    fs::path dir = path_.parent_path();
-    if (dir.empty()) dir = ".";
+namespace {
+
+class FileLock final : public PrefsStorage::Lock {
+public:
+    explicit FileLock(int fd) : fd_(fd) {}
+    ~FileLock() override { ::close(fd_); }  // closing drops the flock
+
+private:
+    int fd_;
+};
+
+bool MakeDirectory(const fs::path& dir, std::string& error) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec && !fs::is_directory(dir)) {
         error = "cannot create directory " + dir.string() + ": " + ec.message();
         return false;
     }
+    return true;
+}
+
+fs::path DirectoryOf(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefsStorage::Lock> FilePrefsStorage::LockForUpdate(std::string& error) {
+    if (!MakeDirectory(DirectoryOf(path_), error)) return nullptr;
+    const std::string lockPath = path_.string() + ".lock";
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        error = ErrnoText(("cannot open the lock file " + lockPath).c_str());
+        return nullptr;
+    }
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        error = ErrnoText(("cannot lock " + lockPath).c_str());
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<FileLock>(fd);
+}
+
+std::string FilePrefsStorage::SetAside(std::string& error) {
+    char stamp[32] = "unknown-time";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (::gmtime_r(&now, &utc)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path_.string() + ".broken-" + stamp;
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n) {
+        if (n > 1000) {
+            error = "too many damaged copies named " + base + "-N";
+            return {};
+        }
+        name = base + "-" + std::to_string(n);
+    }
+    if (std::rename(path_.c_str(), name.c_str()) != 0) {
+        error = ErrnoText("rename failed");
+        return {};
+    }
+    SyncDirectory(DirectoryOf(path_));
+    return name;
+}
+
+// Writes to a temp file beside the target, then renames it over. On failure returns false
+// with `error` set and leaves no temp file behind.
+bool FilePrefsStorage::Write(const std::string& data, std::string& error) {
+    const fs::path dir = DirectoryOf(path_);
+    if (!MakeDirectory(dir, error)) return false;
     // Same directory as the target, so the rename never crosses file systems.
     if (!sweptTempFiles_) {
         RemoveAbandonedTempFiles(path_);

@@ -14,6 +14,14 @@ namespace eng {
 /// new contents; a failed write leaves no temp file behind. The directory is created at the
 /// first write. A temp file left by a write that was killed midway (no living writer holds its
 /// lock) is removed at the first write of the next storage on that file, so they never pile up.
+///
+/// Writers of one file (stores in this process or in others) take turns through an exclusive
+/// lock on NAME.lock beside it (flock: the system drops it when a holder dies, so a killed
+/// writer never leaves it taken). The lock file stays; it holds nothing.
+///
+/// A read that fails (no permission, an I/O error, a FIFO or directory in the file's place)
+/// is Unreadable; only a file larger than asked for is TooLarge. A missing file, or a missing
+/// directory on the way to it, is Missing.
 class FilePrefsStorage final : public PrefsStorage {
 public:
     explicit FilePrefsStorage(std::filesystem::path file) : path_(std::move(file)) {}
@@ -30,6 +38,11 @@ public:
 
     Contents Read(std::uintmax_t maxBytes) const override;
     bool Write(const std::string& bytes, std::string& error) override;
+    /// Creates the directory if needed, then waits for the lock on NAME.lock.
+    std::unique_ptr<Lock> LockForUpdate(std::string& error) override;
+    /// Renames the file to NAME.broken-YYYYMMDD-HHMMSS (UTC), with -2, -3 ... added when such a
+    /// file is there already. Call it under LockForUpdate, so no other writer picks the name.
+    std::string SetAside(std::string& error) override;
     std::string Describe() const override { return path_.string(); }
 
 private:

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -75,69 +76,111 @@ bool PrefsStore::UseDefault(std::unique_ptr<PrefsStorage> storage) {
     return true;
 }
 
-void PrefsStore::Load() {
-    if (!storage_) return;
-    auto unreadable = [this](std::string_view why) {
-        Log::Warning("prefs: " + storage_->Describe() + " " + std::string(why) +
-                     ", starting empty");
-    };
+PrefsStore::Seen PrefsStore::ReadSaved(Values& into, std::string& problem, size_t* dropped) const {
+    using State = PrefsStorage::Contents::State;
     PrefsStorage::Contents saved = storage_->Read(kMaxFileBytes);
-    if (saved.state == PrefsStorage::Contents::State::Missing) return;  // first run
-    if (saved.state == PrefsStorage::Contents::State::Unreadable) return unreadable(saved.problem);
-    if (saved.bytes.size() > kMaxFileBytes)
-        return unreadable("is " + std::to_string(saved.bytes.size()) + " bytes, more than the " +
-                          std::to_string(kMaxFileBytes) + "-byte limit for saved prefs");
+    if (saved.state == State::Missing) return Seen::Nothing;
+    problem = saved.problem;
+    if (saved.state == State::Unreadable) return Seen::Unreadable;
+    if (saved.state == State::TooLarge) return Seen::Damaged;
+    if (saved.bytes.size() > kMaxFileBytes) {
+        problem = "is " + std::to_string(saved.bytes.size()) + " bytes, more than the " +
+                  std::to_string(kMaxFileBytes) + "-byte limit for saved prefs";
+        return Seen::Damaged;
+    }
     json doc = json::parse(saved.bytes, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return unreadable("is not valid JSON");
-    if (!doc.is_object()) return unreadable("does not hold an object");
+    if (doc.is_discarded())
+        problem = "is not valid JSON";
+    else if (!doc.is_object())
+        problem = "does not hold an object";
+    if (!problem.empty()) return Seen::Damaged;
 
-    size_t dropped = 0;
     for (auto& [key, v] : doc.items()) {
         if (v.is_number_unsigned()) {
             auto u = v.get<std::uint64_t>();
             if (u <= static_cast<std::uint64_t>(INT_MAX)) {
-                values_.emplace(key, static_cast<int>(u));
+                into.insert_or_assign(key, static_cast<int>(u));
                 continue;
             }
         } else if (v.is_number_integer()) {
             auto i = v.get<std::int64_t>();
             if (i >= INT_MIN && i <= INT_MAX) {
-                values_.emplace(key, static_cast<int>(i));
+                into.insert_or_assign(key, static_cast<int>(i));
                 continue;
             }
         } else if (v.is_number_float()) {
             double d = v.get<double>();
             if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) {
-                values_.emplace(key, static_cast<float>(d));
+                into.insert_or_assign(key, static_cast<float>(d));
                 continue;
             }
         } else if (v.is_string()) {
-            values_.emplace(key, v.get<std::string>());
+            into.insert_or_assign(key, v.get<std::string>());
             continue;
         }
-        ++dropped;
+        if (dropped) ++*dropped;
+    }
+    return Seen::Values;
+}
+
+void PrefsStore::Load() {
+    readSaved_ = true;
+    if (!storage_) return;
+    std::string problem;
+    size_t dropped = 0;
+    Seen seen = ReadSaved(values_, problem, &dropped);
+    if (seen == Seen::Damaged) {
+        // Read again under the lock before moving anything: another writer may have replaced
+        // the damaged contents by good ones meanwhile.
+        std::string error;
+        auto lock = storage_->LockForUpdate(error);
+        if (lock) {
+            values_.clear();
+            problem.clear();
+            seen = ReadSaved(values_, problem, &dropped);
+        }
+        if (seen == Seen::Damaged) {
+            values_.clear();
+            if (!lock) {
+                Log::Warning("prefs: " + storage_->Describe() + " " + problem +
+                             ", starting from the defaults; it could not be kept aside (" + error +
+                             "), so nothing is saved over it");
+                failureLogged_ = true;
+            } else {
+                KeepAside(problem, ", starting from the defaults");
+            }
+            return;
+        }
+    }
+    if (seen == Seen::Unreadable) {
+        readSaved_ = false;
+        Log::Warning("prefs: " + storage_->Describe() + " " + problem +
+                     ", starting from the defaults; nothing is saved over it until it can be "
+                     "read");
+        failureLogged_ = true;  // the failed writes that follow say nothing new
+        return;
     }
     if (dropped > 0)
         Log::Warning("prefs: " + storage_->Describe() + ": dropped " + std::to_string(dropped) +
                      " entries of an unknown kind");
 }
 
-bool PrefsStore::WriteLocked() {
+bool PrefsStore::KeepAside(std::string_view problem, std::string_view then) {
     std::string error;
-    bool ok = false;
-    if (!storage_) {
-        error = "no data directory (HOME unset): values are kept in memory only";
-    } else {
-        json doc = json::object();
-        for (const auto& [key, v] : values_)
-            std::visit([&doc, &k = key](const auto& x) { doc[k] = x; }, v);
-        ok = storage_->Write(doc.dump(1, '\t') + "\n", error);
-    }
-    if (ok) {
-        dirty_ = false;
-        failureLogged_ = false;
+    const std::string where = storage_->SetAside(error);
+    const std::string what = "prefs: " + storage_->Describe() + " " + std::string(problem);
+    if (!where.empty()) {
+        Log::Warning(what + ": kept as " + where + std::string(then));
         return true;
     }
+    if (!failureLogged_)
+        Log::Warning(what + std::string(then) + "; it could not be kept aside (" + error +
+                     "), so nothing is saved over it");
+    failureLogged_ = true;
+    return false;
+}
+
+bool PrefsStore::Fail(const std::string& error) {
     if (!failureLogged_) {
         Log::Warning("prefs: could not save " +
                      (storage_ ? storage_->Describe() : std::string("the values")) + ": " + error);
@@ -146,16 +189,70 @@ bool PrefsStore::WriteLocked() {
     return false;
 }
 
+bool PrefsStore::WriteLocked(const Doomed* alsoDoomed) {
+    if (!storage_) return Fail("no data directory (HOME unset): values are kept in memory only");
+    std::string error;
+    auto lock = storage_->LockForUpdate(error);
+    if (!lock) return Fail(error);
+
+    // What is saved now, perhaps by another store or process since this one last looked.
+    Values saved;
+    std::string problem;
+    Seen seen = ReadSaved(saved, problem, nullptr);
+    if (seen == Seen::Unreadable)
+        return Fail("it " + problem + ", and what cannot be read is not saved over");
+    if (seen == Seen::Damaged) {
+        if (!KeepAside(problem, ", replaced by this store's values")) return false;
+        seen = Seen::Nothing;
+    }
+
+    Values merged;
+    if (seen == Seen::Values) {
+        merged = std::move(saved);
+        if (alsoDoomed) {
+            for (auto it = merged.begin(); it != merged.end();)
+                it = (*alsoDoomed)(it->first) ? merged.erase(it) : std::next(it);
+        }
+        if (wipe_ && readSaved_) merged.clear();
+        for (const auto& [key, value] : changed_) {
+            // A run that began without the saved values (they could not be read) does not
+            // overwrite them: its values only fill the keys the saved ones lack.
+            if (!readSaved_ && merged.count(key)) continue;
+            if (value)
+                merged.insert_or_assign(key, *value);
+            else
+                merged.erase(key);
+        }
+    } else {
+        merged = values_;  // nothing saved, or damage just kept aside: all this store holds
+    }
+
+    json doc = json::object();
+    for (const auto& [key, v] : merged)
+        std::visit([&doc, &k = key](const auto& x) { doc[k] = x; }, v);
+    if (!storage_->Write(doc.dump(1, '\t') + "\n", error)) return Fail(error);
+
+    if (!readSaved_)
+        Log::Info("prefs: " + storage_->Describe() +
+                  " can be read again; its values are kept, this run's fill the keys it lacked");
+    values_ = std::move(merged);
+    changed_.clear();
+    wipe_ = false;
+    readSaved_ = true;
+    failureLogged_ = false;
+    return true;
+}
+
 bool PrefsStore::Put(std::string_view key, Value value) {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
     if (it != values_.end()) {
-        if (it->second == value && !dirty_) return true;
-        it->second = std::move(value);
+        if (it->second == value && !Dirty()) return true;
+        it->second = value;
     } else {
-        values_.emplace(std::string(key), std::move(value));
+        values_.emplace(std::string(key), value);
     }
-    dirty_ = true;
+    changed_.insert_or_assign(std::string(key), std::move(value));
     return WriteLocked();
 }
 
@@ -208,36 +305,37 @@ bool PrefsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) {
         values_.erase(it);
-        dirty_ = true;
+        changed_.insert_or_assign(std::string(key), std::nullopt);
     }
-    return dirty_ ? WriteLocked() : true;
+    return Dirty() ? WriteLocked() : true;
 }
 
 bool PrefsStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     if (!values_.empty()) {
         values_.clear();
-        dirty_ = true;
+        changed_.clear();
+        wipe_ = true;
     }
-    return dirty_ ? WriteLocked() : true;
+    return Dirty() ? WriteLocked() : true;
 }
 
-bool PrefsStore::DeleteWhere(const std::function<bool(std::string_view key)>& doomed) {
+bool PrefsStore::DeleteWhere(const Doomed& doomed) {
     std::lock_guard lock(mutex_);
     for (auto it = values_.begin(); it != values_.end();) {
         if (doomed(it->first)) {
+            changed_.insert_or_assign(it->first, std::nullopt);
             it = values_.erase(it);
-            dirty_ = true;
         } else {
             ++it;
         }
     }
-    return dirty_ ? WriteLocked() : true;
+    return Dirty() ? WriteLocked(&doomed) : true;
 }
 
 bool PrefsStore::Save() {
     std::lock_guard lock(mutex_);
-    return dirty_ ? WriteLocked() : true;
+    return Dirty() ? WriteLocked() : true;
 }
 
 }  // namespace eng

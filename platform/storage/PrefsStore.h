@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,29 +21,47 @@ namespace eng {
 
 /// Key/value store backed by one JSON object in a PrefsStorage.
 ///
-/// Writes go through at once: every Set/Delete that changes something rewrites the whole
-/// object before it returns, so a game killed right after a Set keeps the value. A write is
-/// atomic (the storage's promise; for a file: temp file in the same directory, flushed and
-/// fsynced, then renamed over the old file), so what is saved is always either the old or the
-/// new contents, never a mix.
+/// Writes go through at once: every Set/Delete that changes something writes the object before
+/// it returns, so a game killed right after a Set keeps the value. A write is atomic (the
+/// storage's promise; for a file: temp file in the same directory, flushed and fsynced, then
+/// renamed over the old file), so what is saved is always either the old or the new contents,
+/// never a mix.
 ///
-/// Mutators return true when the file matches memory after the call (also for a change that
-/// needed no write). On a failed write they return false, keep the new value in memory, log
-/// a warning once (until a write succeeds again) and retry at the next mutation or Save().
+/// Writes merge. Under the storage's lock a write reads what is saved now, changes there only
+/// the keys this store changed (set or deleted) since its last write, and writes that back;
+/// memory then holds the merged values. So two stores, or two game processes, on one file
+/// keep each other's keys: a stage saved by one survives a switch flipped by the other. Where
+/// both changed one key, the later write wins. A Set that leaves this store's value as it
+/// was writes nothing. DeleteAll starts the write from nothing; DeleteWhere also deletes the
+/// matching keys saved meanwhile by another writer.
 ///
-/// Missing, empty, oversized, half-written or malformed contents, or contents whose top level is
-/// not an object, reads as empty; single entries of another type (null, bool, array, object, an
-/// integer outside the int range) are dropped. The next write replaces the file cleanly.
+/// Mutators return true when the change is saved (also for a change that needed no write).
+/// On a failed write they return false, keep the new value in memory, log a warning once
+/// (until a write succeeds again) and retry at the next mutation or Save().
+///
+/// What damaged or unreadable contents read as:
+/// - Missing: nothing saved; the store starts from the defaults.
+/// - Damaged (empty, oversized, half-written or malformed, or not an object at the top): one
+///   warning, and the bytes are kept aside (PrefsStorage::SetAside; a file becomes
+///   NAME.broken-TIME beside it) before anything replaces them; the store starts from the
+///   defaults. If they cannot be kept aside they are never replaced (writes fail, in memory).
+/// - Unreadable now (no permission, an I/O error): one warning; the store starts from the
+///   defaults in memory and never writes over what it could not read. Each later write reads
+///   again first; once the contents can be read, the saved values win over this run's for
+///   every key they hold (this run began from the defaults, not from the player's progress),
+///   and this run's values are kept for the keys they lack.
+/// - Single entries of another type (null, bool, array, object, an integer outside the int
+///   range) are dropped; the next write leaves them out.
 ///
 /// Values keep their kind: an int is read back only by GetInt, a float only by GetFloat, a
 /// string only by GetString; any other getter returns its default.
 ///
-/// The storage is read once, at construction. Calls are serialised by a mutex (the storage is
-/// only ever called under it), so one store may be shared between threads; two stores (or
-/// processes) writing one file: the last write wins.
+/// The storage is read at construction and then under the lock of each write (getters read
+/// memory). Calls are serialised by a mutex (the storage is only ever called under it), so one
+/// store may be shared between threads.
 class PrefsStore {
 public:
-    /// Files larger than this read as empty (a store of small values never gets near it).
+    /// Files larger than this are damaged (a store of small values never gets near it).
     static constexpr std::uintmax_t kMaxFileBytes = FileSizeLimits::kPrefs;
 
     /// Store backed by the file `file` (a FilePrefsStorage). An empty path gives a memory-only
@@ -89,16 +108,30 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+    using Doomed = std::function<bool(std::string_view key)>;
+
+    /// What the storage held when last looked at under the lock.
+    enum class Seen { Nothing, Values, Damaged, Unreadable };
 
     bool Put(std::string_view key, Value value);
     void Load();
-    bool WriteLocked();
+    Seen ReadSaved(Values& into, std::string& problem, size_t* dropped) const;
+    /// Sets damaged contents aside and says so once (`then`: what the store does next).
+    bool KeepAside(std::string_view problem, std::string_view then);
+    bool WriteLocked(const Doomed* alsoDoomed = nullptr);
+    bool Fail(const std::string& error);
+    bool Dirty() const { return wipe_ || !changed_.empty(); }
 
     std::unique_ptr<PrefsStorage> storage_;
     std::filesystem::path path_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
+    /// Keys changed here since the last write that went through: the new value, or none for a
+    /// deletion. Only these are written over what another writer saved.
+    std::map<std::string, std::optional<Value>, std::less<>> changed_;
     mutable std::mutex mutex_;
-    bool dirty_ = false;          // memory holds changes the file lacks
+    bool wipe_ = false;           // DeleteAll since the last write: it starts from nothing
+    bool readSaved_ = false;      // the saved contents were read (or there were none)
     bool failureLogged_ = false;  // quiet repeated failures until a write succeeds
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/storage/PrefsStorage.h"
 
@@ -21,7 +22,7 @@ public:
         Contents out;
         if (!bytes_) return out;
         if (bytes_->size() > maxBytes) {
-            out.state = Contents::State::Unreadable;
+            out.state = Contents::State::TooLarge;
             out.problem = "is " + std::to_string(bytes_->size()) + " bytes, more than the " +
                           std::to_string(maxBytes) + "-byte limit for saved prefs";
             return out;
@@ -34,12 +35,21 @@ public:
         bytes_ = bytes;
         return true;
     }
+    /// Damaged bytes are kept for the run beside the live ones (SetAsideBytes).
+    std::string SetAside(std::string&) override {
+        if (bytes_) setAside_.push_back(std::move(*bytes_));
+        bytes_.reset();
+        return "this run's memory (set aside)";
+    }
     std::string Describe() const override { return "this run's memory"; }
     /// What the last write left (none before one, unless given).
     const std::optional<std::string>& Bytes() const { return bytes_; }
+    /// What SetAside moved out of the way, oldest first.
+    const std::vector<std::string>& SetAsideBytes() const { return setAside_; }
 
 private:
     std::optional<std::string> bytes_;
+    std::vector<std::string> setAside_;
 };
 
 }  // namespace eng

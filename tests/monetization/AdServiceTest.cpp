@@ -259,6 +259,48 @@ TEST_F(AdServiceTest, ASecondRequestWhileOneIsOpenIsRefusedAndTheFirstKeepsItsAn
     EXPECT_EQ(answers, (std::vector<std::string>{"second:failed", "first:success"}));
 }
 
+TEST_F(AdServiceTest, ARequestTheSdkNeverAnswersIsAnsweredFailedAfterTheTimeOutAndFreesItsKind) {
+    AdService::Rules rules;
+    rules.openRequestTimeoutSeconds = 10;  // 600 frames of real time
+    AdService ads(rules);
+    Boot(ads);
+    struct Kind {
+        const char* name;
+        void (AdService::*ask)(AdService::Callback, AdService::Callback);
+        const char* shown;  // the SDK call that puts the ad up
+        int closeToAnswer;  // frames from the close to the answer of a request answered in time
+    };
+    const Kind kinds[] = {
+        {"rewarded", &AdService::ShowRewardVideoAd, "ShowRewardedAd", kCloseToAnswer},
+        {"interstitial", &AdService::ShowFullScreenAd, "ShowInterstitial", 1},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        answers.clear();
+        auto shows = [&] { return Record().CallsOf("ads", k.shown).size(); };
+        const size_t before = shows();
+        const int64_t asked = Frame();
+        (ads.*k.ask)(Success(), Failed());  // shown, and then the SDK says nothing
+        ASSERT_EQ(shows(), before + 1);
+        driver.Run(599);
+        EXPECT_TRUE(answers.empty());
+        driver.Run(1);
+        EXPECT_EQ(answers, std::vector<std::string>{At("failed", asked + 600)});
+        // A late close is not passed on.
+        sdk->CloseFullScreenAd();
+        driver.Run(30);
+        EXPECT_EQ(answers.size(), 1u);
+        // The kind is free again: the next request is shown and answered as usual.
+        (ads.*k.ask)(Success(), Failed());
+        EXPECT_EQ(shows(), before + 2) << "the next request is taken";
+        driver.Run(61);
+        sdk->CloseFullScreenAd();
+        const int64_t closed = Frame();
+        driver.Run(30);
+        EXPECT_EQ(answers.back(), At("success", closed + k.closeToAnswer));
+    }
+}
+
 TEST_F(AdServiceTest, RectangleIsCreatedAgainAtTheBottomCentreWhenHidden) {
     AdService ads;
     Boot(ads);

@@ -166,9 +166,17 @@ TEST_F(AdWrappers, AFullScreenAdThatFailsToDisplayIsReloadedAndCallsOnFailedOnce
     interstitial.Show();
     EXPECT_TRUE(interstitial.LastShowStarted());
     EXPECT_TRUE(video.Show());  // ready, so shown; the display fails in the next frame
+    EXPECT_TRUE(video.IsShow);
+    bool showingAtFailure = true;
+    video.OnFailed = [&] {
+        ++failedV;
+        showingAtFailure = video.IsShow;
+    };
     driver.Run(3);
     EXPECT_EQ(failedI, 1);
     EXPECT_EQ(failedV, 1);
+    EXPECT_FALSE(video.IsShow) << "nothing is on screen after a failed display, as after a close";
+    EXPECT_FALSE(showingAtFailure) << "the owner learns of the failure with IsShow already false";
     EXPECT_FALSE(interstitial.OnFailed);
     EXPECT_FALSE(video.OnFailed);
     EXPECT_EQ(Frames("LoadInterstitial").size(), 2u);

@@ -2,7 +2,9 @@
 // the wait for remote values and the reads before and after they came.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "monetization/AnalyticsService.h"
@@ -71,6 +73,23 @@ TEST_F(Analytics, TheTwoValueEventSendsItsNumberAndRefusesWhatIsNotAWholeNumber)
     }
     EXPECT_EQ(Sent().size(), 2u);  // nothing was sent for them
     EXPECT_EQ(AnalyticsService::ParseEventValue("-2147483648"), INT32_MIN);
+}
+
+TEST(AnalyticsEventValue, DecidedByTheValueNotByTheNumberOfDigits) {
+    const std::pair<const char*, int32_t> fits[] = {
+        {"0000000042", 42},
+        {"00000000042", 42},
+        {"+000000000000000000007", 7},
+        {"-000000000002147483648", INT32_MIN},
+        {"0000000000002147483647", INT32_MAX},
+        {"-00000000000000000000", 0},
+    };
+    for (const auto& [text, value] : fits)
+        EXPECT_EQ(AnalyticsService::ParseEventValue(text), value) << text;
+    for (const char* tooLarge :
+         {"000000000002147483648", "-0002147483649", "99999999999999999999999"})
+        EXPECT_THROW(AnalyticsService::ParseEventValue(tooLarge), EventValueFormatError)
+            << tooLarge;
 }
 
 TEST_F(Analytics, TheWaitEndsWhenTheRemoteValuesCome) {

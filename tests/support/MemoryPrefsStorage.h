@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/storage/PrefsStorage.h"
 
@@ -14,10 +15,11 @@ namespace testsupport {
 class MemoryPrefsStorage final : public eng::PrefsStorage {
 public:
     struct Cell {
-        std::optional<std::string> bytes;  ///< nullopt: nothing saved yet
-        bool refuseWrites = false;         ///< a full or locked storage
-        bool unreadable = false;           ///< a storage the browser will not hand out
-        int writes = 0;                    ///< writes that went through
+        std::optional<std::string> bytes;   ///< nullopt: nothing saved yet
+        bool refuseWrites = false;          ///< a full or locked storage
+        bool unreadable = false;            ///< a storage the browser will not hand out
+        int writes = 0;                     ///< writes that went through
+        std::vector<std::string> setAside;  ///< damaged bytes kept aside, oldest first
     };
 
     explicit MemoryPrefsStorage(std::shared_ptr<Cell> cell = std::make_shared<Cell>())
@@ -31,7 +33,7 @@ public:
             out.state = Contents::State::Unreadable;
             out.problem = "cannot be read (locked)";
         } else if (cell_->bytes && cell_->bytes->size() > maxBytes) {
-            out.state = Contents::State::Unreadable;
+            out.state = Contents::State::TooLarge;
             out.problem = "is too large";
         } else if (cell_->bytes) {
             out.state = Contents::State::Read;
@@ -47,6 +49,15 @@ public:
         cell_->bytes = bytes;
         ++cell_->writes;
         return true;
+    }
+    std::string SetAside(std::string& error) override {
+        if (cell_->refuseWrites) {
+            error = "storage refused the move";
+            return {};
+        }
+        if (cell_->bytes) cell_->setAside.push_back(std::move(*cell_->bytes));
+        cell_->bytes.reset();
+        return "memory (aside)";
     }
     std::string Describe() const override { return "memory"; }
 

@@ -18,6 +18,14 @@ bool BrowserPrefsStorage::Write(const std::string& bytes, std::string& error) {
     return true;
 }
 
+std::string BrowserPrefsStorage::SetAside(std::string& error) {
+    std::string where = file_.SetAside(error);
+    // clang-format off
+    if (!where.empty()) EM_ASM({ if (Module['sortpuzzlePrefs']) Module['sortpuzzlePrefs'].save(); });
+    // clang-format on
+    return where;
+}
+
 std::string BrowserPrefsStorage::Describe() const {
     return "browser storage (IndexedDB) " + file_.Describe();
 }

@@ -25,6 +25,12 @@ public:
     /// Writes the file atomically, then starts copying the folder to IndexedDB (it lands a
     /// moment later; a failure there is logged by the page, the write still reads back).
     bool Write(const std::string& bytes, std::string& error) override;
+    /// One page writes its folder at a time already; the file's lock keeps stores apart.
+    std::unique_ptr<Lock> LockForUpdate(std::string& error) override {
+        return file_.LockForUpdate(error);
+    }
+    /// Renames the file as natively, then copies the folder to IndexedDB like a write.
+    std::string SetAside(std::string& error) override;
     std::string Describe() const override;
 
 private:

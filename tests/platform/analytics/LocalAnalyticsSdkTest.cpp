@@ -9,6 +9,7 @@
 
 #include "platform/analytics/AnalyticsSdkService.h"
 #include "platform/backends/headless/HeadlessDriver.h"
+#include "platform/core/Log.h"
 #include "platform/sdk/SdkCallRecord.h"
 #include "platform/storage/ResourceStore.h"
 #include "tests/support/ScopedEnv.h"
@@ -94,6 +95,31 @@ TEST_F(LocalAnalytics, AFullEventsFileIsSetAsideInsteadOfGrowingWithoutBound) {
     EXPECT_EQ(Lines(s.eventsFile).size(), 1u);
     EXPECT_EQ(std::filesystem::file_size(s.eventsFile.parent_path() / "analytics-events.old.jsonl"),
               LocalAnalyticsSdk::kMaxEventsFileBytes + 1);
+}
+
+TEST_F(LocalAnalytics, AFullEventsFileThatCannotBeRotatedStopsGrowingAndSaysSoOnce) {
+    LocalAnalyticsSettings s = Settings();
+    const auto dir = s.eventsFile.parent_path();
+    std::filesystem::create_directories(dir / "analytics-events.old.jsonl" / "in the way");
+    const std::string almostFull(LocalAnalyticsSdk::kMaxEventsFileBytes - 10, 'x');
+    std::ofstream(s.eventsFile) << almostFull;
+    LocalAnalyticsSdk sdk(world, s);
+    sdk.Initialize();
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) sdk.NewDesignEvent("Next");
+    EXPECT_LE(std::filesystem::file_size(s.eventsFile), LocalAnalyticsSdk::kMaxEventsFileBytes);
+    EXPECT_EQ(std::filesystem::file_size(s.eventsFile), almostFull.size()) << "left as it was";
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(log.Contains("could not be moved"));
+    for (const SdkCall& c : Record().CallsOf("analytics", "NewDesignEvent"))
+        EXPECT_EQ(c.outcome, SdkOutcome::Failed);
+
+    // Once the way is clear, the next event rotates and is written.
+    std::filesystem::remove_all(dir / "analytics-events.old.jsonl");
+    sdk.NewDesignEvent("Next");
+    EXPECT_EQ(Lines(s.eventsFile).size(), 1u);
+    EXPECT_EQ(Record().CallsOf("analytics", "NewDesignEvent").back().outcome,
+              SdkOutcome::Succeeded);
 }
 
 TEST_F(LocalAnalytics, RemoteValuesArriveAfterTheirDelayAsText) {

@@ -115,9 +115,10 @@ TEST(PrefsUnderKill, AKilledWriterNeverLosesTheLastCompletedValueNorLeavesABroke
         onDisk = counter;
     }
     // Nothing the killed writers left behind piles up beside the file.
+    // (The writers' lock file stays by design: it holds nothing and is one file.)
     int strays = 0;
     for (const auto& e : fs::directory_iterator(dir.Path()))
-        if (e.path() != file) ++strays;
+        if (e.path() != file && e.path() != fs::path(file.string() + ".lock")) ++strays;
     std::cout << "prefs kill loop: " << kills << " kills, " << reportedWrites
               << " completed writes reported, counter on disk " << onDisk << ", " << strays
               << " stray files\n";

@@ -1,13 +1,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +49,7 @@ protected:
     std::vector<std::string> FilesIn(const fs::path& d) const {
         std::vector<std::string> names;
         for (auto& e : fs::directory_iterator(d)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
 
@@ -134,6 +138,45 @@ TEST_F(PrefsStoreTest, DamagedFilesReadAsDefaultAndAreReplacedByTheNextWrite) {
     }
 }
 
+// The contents of every NAME.broken-* file beside `file`.
+std::multiset<std::string> KeptAside(const fs::path& file) {
+    std::multiset<std::string> kept;
+    const std::string prefix = file.filename().string() + ".broken-";
+    for (auto& e : fs::directory_iterator(file.parent_path())) {
+        if (e.path().filename().string().rfind(prefix, 0) != 0) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        kept.insert(ss.str());
+    }
+    return kept;
+}
+
+TEST_F(PrefsStoreTest, ADamagedFileIsKeptAsideOnceSaidAndNeverWrittenOver) {
+    const std::string oversized = R"({"Ingame": 7, "TotalCoins": 40, "Pad": ")" +
+                                  std::string(PrefsStore::kMaxFileBytes, 'x') + "\"}";
+    const std::string damaged[] = {R"({"Ingame": 7, "TotalCoins": 4)", "Ingame=7", "[7]",
+                                   oversized};
+    std::multiset<std::string> expected;
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(bytes.substr(0, 40));
+        WriteRaw(bytes);
+        LogCapture log;
+        PrefsStore p(file_);
+        EXPECT_FALSE(p.HasKey("Ingame"));
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(log.Contains("kept as " + file_.string() + ".broken-"))
+            << log.Entries()[0].text;
+        EXPECT_TRUE(p.SetInt("SoundOn", 0));
+        EXPECT_EQ(log.Entries().size(), 1u) << "said once";
+        // Every damaged file so far lies beside the live one, each with its own bytes, also
+        // those set aside within the same second.
+        expected.insert(bytes);
+        EXPECT_EQ(KeptAside(file_), expected);
+        EXPECT_EQ(nlohmann::json::parse(ReadRaw()), nlohmann::json({{"SoundOn", 0}}));
+    }
+}
+
 TEST_F(PrefsStoreTest, GoodEntriesSurviveNextToBadOnes) {
     WriteRaw(R"({"Ingame": 5, "Volume": 0.5, "Name": "a", "Junk": [1, 2], "Flag": false})");
     PrefsStore p(file_);
@@ -149,16 +192,22 @@ TEST_F(PrefsStoreTest, GoodEntriesSurviveNextToBadOnes) {
 TEST_F(PrefsStoreTest, NoTempFileLingersAfterWritesOrAFailedWrite) {
     PrefsStore p(file_);
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(p.SetInt("Ingame", i));
-    EXPECT_EQ(FilesIn(file_.parent_path()), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(FilesIn(file_.parent_path()),
+              (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
 
     // A directory where the file should be: the rename fails, the temp file must go.
     fs::path blocked = dir_ / "blocked" / "prefs.json";
     fs::create_directories(blocked / "inside");
+    std::string error;
+    EXPECT_FALSE(FilePrefsStorage(blocked).Write("{}", error));
+    EXPECT_NE(error.find("rename failed"), std::string::npos) << error;
+    EXPECT_EQ(FilesIn(blocked.parent_path()), std::vector<std::string>{"prefs.json"});
+    // The store does not even try: what is there cannot be read as a file.
     LogCapture log;
     PrefsStore q(blocked);
     EXPECT_FALSE(q.SetInt("Ingame", 1));
     EXPECT_EQ(q.GetInt("Ingame"), 1);
-    EXPECT_EQ(FilesIn(blocked.parent_path()), std::vector<std::string>{"prefs.json"});
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
 }
 
 TEST_F(PrefsStoreTest, UnwritablePlaceKeepsValuesInMemoryLogsOnceAndRetries) {
@@ -280,6 +329,51 @@ TEST(PrefsStoreOverMemory, ARefusedWriteKeepsTheValueWarnsOnceAndIsRetried) {
     EXPECT_EQ(nlohmann::json::parse(*cell->bytes), nlohmann::json({{"Ingame", 4}, {"Name", "x"}}));
 }
 
+TEST(PrefsStoreOverMemory, ContentsThatCannotBeReadAreNotWrittenOverAndWinOnceReadable) {
+    const std::string progress = R"({"Ingame": 15, "TotalCoins": 90})";
+    auto storage = std::make_unique<testsupport::MemoryPrefsStorage>();
+    auto cell = storage->Saved();
+    cell->bytes = progress;
+    cell->unreadable = true;  // a read that failed (EIO, EACCES): the bytes may be fine
+    LogCapture log;
+    PrefsStore p(std::move(storage));
+    EXPECT_FALSE(p.HasKey("Ingame"));
+    // This run starts from the defaults: it clears stage 1 and turns the sound off.
+    EXPECT_FALSE(p.SetInt("Ingame", 2));
+    EXPECT_FALSE(p.SetInt("SoundOn", 0));
+    EXPECT_EQ(p.GetInt("Ingame"), 2);
+    EXPECT_EQ(cell->bytes, progress);
+    EXPECT_EQ(cell->writes, 0);
+    EXPECT_TRUE(cell->setAside.empty()) << "what could not be read is not damaged";
+    EXPECT_EQ(log.Entries().size(), 1u);
+
+    // The error passes: the saved progress wins, this run's switch fills the key it lacked.
+    cell->unreadable = false;
+    EXPECT_TRUE(p.Save());
+    EXPECT_EQ(nlohmann::json::parse(*cell->bytes),
+              nlohmann::json({{"Ingame", 15}, {"TotalCoins", 90}, {"SoundOn", 0}}));
+    EXPECT_EQ(p.GetInt("Ingame"), 15);
+    // From then on, changes are saved as any other.
+    EXPECT_TRUE(p.SetInt("Ingame", 16));
+    EXPECT_EQ(nlohmann::json::parse(*cell->bytes)["Ingame"], 16);
+}
+
+TEST(PrefsStoreOverMemory, DamageThatCannotBeKeptAsideIsNotWrittenOver) {
+    auto storage = std::make_unique<testsupport::MemoryPrefsStorage>();
+    auto cell = storage->Saved();
+    cell->bytes = R"({"Ingame": 15, "Tot)";
+    cell->refuseWrites = true;  // refuses the move as well
+    LogCapture log;
+    PrefsStore p(std::move(storage));
+    EXPECT_FALSE(p.SetInt("Ingame", 2));
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(cell->bytes, R"({"Ingame": 15, "Tot)");
+    cell->refuseWrites = false;
+    EXPECT_TRUE(p.Save());
+    EXPECT_EQ(cell->setAside, std::vector<std::string>{R"({"Ingame": 15, "Tot)"});
+    EXPECT_EQ(nlohmann::json::parse(*cell->bytes), nlohmann::json({{"Ingame", 2}}));
+}
+
 // Sets (or clears, for nullptr) an environment variable for one scope.
 class ScopedEnv {
 public:
@@ -377,6 +471,69 @@ TEST_F(PrefsStoreTest, TheAppsNameDecidesTheDataFolderOfTheDefaultStore) {
     ASSERT_EQ(run("unnamed"), 0);
     EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"probe.log"})
         << "an unnamed app writes nowhere";
+}
+
+TEST_F(PrefsStoreTest, FileThatCannotBeReadIsNotWrittenOver) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
+    WriteRaw(R"({"Ingame": 15})");
+    fs::permissions(file_, fs::perms::none);
+    LogCapture log;
+    PrefsStore p(file_);
+    EXPECT_FALSE(p.SetInt("SoundOn", 0));
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadRaw(), R"({"Ingame": 15})");
+    EXPECT_TRUE(KeptAside(file_).empty());
+    EXPECT_TRUE(p.Save());
+    EXPECT_EQ(nlohmann::json::parse(ReadRaw()), nlohmann::json({{"Ingame", 15}, {"SoundOn", 0}}));
+}
+
+// Two sessions of the game on one file: each write merges into what the other saved.
+TEST_F(PrefsStoreTest, TwoStoresOnOneFileKeepEachOthersKeys) {
+    PrefsStore a(file_), b(file_);
+    EXPECT_TRUE(a.SetInt("Ingame", 5));
+    EXPECT_TRUE(a.SetInt("TotalCoins", 40));
+    EXPECT_TRUE(b.SetInt("SoundOn", 0));  // b never read the stage
+    EXPECT_EQ(b.GetInt("Ingame"), 5) << "b's write took in what a saved";
+    EXPECT_TRUE(a.DeleteKey("TotalCoins"));
+    EXPECT_TRUE(b.SetInt("MusicOn", 0));  // and does not bring a's deletion back
+    EXPECT_TRUE(a.SetInt("Stars.1", 3));
+    EXPECT_TRUE(b.SetInt("Stars.2", 2));
+    // A reset in a deletes the matching keys b saved too.
+    EXPECT_TRUE(a.DeleteWhere([](std::string_view k) { return k.rfind("Stars.", 0) == 0; }));
+    EXPECT_TRUE(a.SetInt("Ingame", 6));
+    EXPECT_EQ(nlohmann::json::parse(ReadRaw()),
+              nlohmann::json({{"Ingame", 6}, {"SoundOn", 0}, {"MusicOn", 0}}));
+    EXPECT_TRUE(b.DeleteAll());
+    EXPECT_EQ(nlohmann::json::parse(ReadRaw()), nlohmann::json::object());
+}
+
+// Two processes writing their own keys at the same time lose none of each other's writes:
+// the read and the write of each merge are one step under the file's lock.
+TEST_F(PrefsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
+    constexpr int kWrites = 60;
+    ASSERT_TRUE(PrefsStore(file_).SetInt("Ingame", 1));
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            Log::SetEnabled(false);
+            PrefsStore p(file_);
+            const std::string key = c == 0 ? "TotalCoins" : "Stars.1";
+            for (int i = 1; i <= kWrites; ++i)
+                if (!p.SetInt(key, i)) ::_exit(3);
+            ::_exit(0);
+        }
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    PrefsStore q(file_);
+    EXPECT_EQ(q.GetInt("Ingame"), 1);
+    EXPECT_EQ(q.GetInt("TotalCoins"), kWrites);
+    EXPECT_EQ(q.GetInt("Stars.1"), kWrites);
 }
 
 TEST_F(PrefsStoreTest, AValueWrittenByOneProcessIsReadByTheNext) {
