@@ -22,7 +22,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldCodec.h"
+#include "platform/serialize/FieldListFwd.h"
 
 namespace eng {
 
