@@ -1,5 +1,7 @@
 #include "app/CustomerReport.h"
 
+#include <nlohmann/json.hpp>
+
 #include "customers/CoinCounter.h"
 #include "customers/CoinEffectView.h"
 #include "customers/PeopleAnimationEffectView.h"

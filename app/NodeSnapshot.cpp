@@ -1,6 +1,7 @@
 #include "app/NodeSnapshot.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace {
 
