@@ -88,7 +88,10 @@ measure() {
         taskset -c "$cpus" cmake --preset dev >"$log" 2>&1
         local t0 t1
         t0=$(date +%s.%N)
-        taskset -c "$cpus" cmake --build --preset dev -j 2 >>"$log" 2>&1
+        if ! taskset -c "$cpus" cmake --build --preset dev -j 2 >>"$log" 2>&1; then
+            echo "the $name build failed: see $log" >&2
+            exit 1
+        fi
         t1=$(date +%s.%N)
         echo "$t1 - $t0" | bc >"$out/$name.build-seconds"
         if [ "$run_ctest" = 1 ]; then
@@ -125,8 +128,10 @@ echo "current $cur_sha on cores $cpus_cur"
 if [ "$parallel" = 1 ]; then
     measure ref "$ref_sha" "$cpus_ref" &
     pid_ref=$!
-    measure current "$cur_sha" "$cpus_cur"
-    wait "$pid_ref"
+    status=0
+    measure current "$cur_sha" "$cpus_cur" || status=1
+    wait "$pid_ref" || status=1
+    [ "$status" = 0 ] || exit 1
 else
     measure ref "$ref_sha" "$cpus_ref"
     measure current "$cur_sha" "$cpus_cur"
