@@ -9,7 +9,7 @@
 //   "hints": {"freeUsed": 3, "rewardedOffered": 1, "rewardedGranted": 1, "freeLeft": 0 | null}
 //            over the run; "freeLeft" is the level's (null without a hint budget).
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/report/ReportParts.h"
 #include "platform/scene/World.h"

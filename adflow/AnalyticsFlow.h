@@ -9,6 +9,7 @@
 
 #include "framework/ZKSingletonBehaviour.h"
 #include "monetization/AnalyticsService.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 class AnalyticsFlow : public ZKSingletonBehaviour<AnalyticsFlow> {
 public:

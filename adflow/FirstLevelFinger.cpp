@@ -8,6 +8,7 @@
 #include "framework/ZKGameManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/tween/Ease.h"
 #include "puzzle/InGamePresenter.h"
 #include "puzzle/solver/Solver.h"

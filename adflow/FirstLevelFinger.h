@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/UiRect.h"
 #include "puzzle/rules/BoardState.h"
 

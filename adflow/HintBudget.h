@@ -10,7 +10,7 @@
 // nowhere: the new level starts with its own free hints.
 
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/TextLabel.h"
 #include "puzzle/assist/HintControl.h"
 

@@ -13,6 +13,7 @@
 #include "platform/physics2d/PhysicsBody2D.h"
 #include "platform/render/ShaderMaterial.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "promo_tools/SlimeRenderer.h"
 #include "session/HeadlessSession.h"
 

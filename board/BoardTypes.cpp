@@ -3,6 +3,7 @@
 #include "board/InGameRootView.h"
 #include "board/PieceContainerView.h"
 #include "board/PieceView.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 void RegisterBoardComponents(eng::ComponentRegistry& registry) {
     registry.Register<InGameRootView>("InGameRootView");

@@ -13,7 +13,7 @@
 #include "platform/flow/EventStream.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneNode.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "puzzle/BoardViewContract.h"
 #include "puzzle/ITouchTarget.h"
 #include "puzzle/PuzzleModel.h"

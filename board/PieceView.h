@@ -9,7 +9,7 @@
 
 #include "platform/flow/EventStream.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/tween/TweenRunner.h"
 #include "puzzle/BoardViewContract.h"
 #include "puzzle/PuzzleModel.h"

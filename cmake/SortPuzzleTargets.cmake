@@ -33,12 +33,17 @@ function(sp_apply_defaults target)
 endfunction()
 
 # A library made of every source under one folder (one target per folder, so a missing
-# dependency arrow is a link error). EXCLUDE lists sub-folders that belong to other targets.
+# dependency arrow is a link error). EXCLUDE lists sub-folders that belong to other targets;
+# EXCLUDE_FILES lists sources of the folder that a small target of their own holds (a parser
+# that a fuzz replay links without the rest of the folder).
 function(sp_folder_library target folder)
-    cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "EXCLUDE;EXCLUDE_FILES;DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     foreach(ex IN LISTS ARG_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX "^${folder}/${ex}/")
+    endforeach()
+    foreach(ex IN LISTS ARG_EXCLUDE_FILES)
+        list(REMOVE_ITEM sources ${folder}/${ex})
     endforeach()
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -46,8 +51,44 @@ function(sp_folder_library target folder)
     sp_apply_defaults(${target})
 endfunction()
 
+# The headers every test binary compiles once, not once per test source: GoogleTest, the JSON
+# library and the standard headers around them (SP_PCH=OFF compiles without, which shows a test
+# source that forgot an include of its own).
+option(SP_PCH "Precompile the common third-party headers of the test binaries" ON)
+set(SP_TEST_PCH_HEADERS <gtest/gtest.h> <nlohmann/json.hpp> <functional> <map> <memory> <optional>
+                        <string> <vector>)
+
+# Labels the discovered tests of `target` whose suite is in SP_WHOLE_LEVEL_SUITES (set in
+# tests/CMakeLists.txt) "whole-level": ctest -LE whole-level, the edit loop of
+# scripts/run-tests.sh --fast, leaves them out. The test names are only known once the binary
+# lists them, so the label is set by a ctest script that runs after the discovered list.
+function(sp_label_whole_level_suites target)
+    if(NOT SP_WHOLE_LEVEL_SUITES)
+        return()
+    endif()
+    list(JOIN SP_WHOLE_LEVEL_SUITES "|" suites)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+    file(WRITE ${script}
+         "foreach(t IN LISTS ${target}_TESTS)\n"
+         "    if(t MATCHES \"^(${suites})\\\\.\")\n"
+         "        set_tests_properties(\"\${t}\" PROPERTIES LABELS whole-level)\n"
+         "    endif()\n"
+         "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # One GoogleTest binary for one folder of tests/, linked to the libraries it tests.
 # EXCLUDE lists sub-folders that have a test binary of their own.
+# The test binaries precompile gtest, the JSON library and the common standard headers.
+function(sp_test_precompiled_headers target)
+    if(SP_PCH)
+        target_precompile_headers(${target} PRIVATE ${SP_TEST_PCH_HEADERS})
+        if(SP_CCACHE_USED AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -fpch-preprocess)
+        endif()
+    endif()
+endfunction()
+
 function(sp_folder_tests target folder)
     cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
@@ -63,6 +104,8 @@ function(sp_folder_tests target folder)
     target_compile_definitions(${target} PRIVATE SP_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                  SP_BINARY_DIR="${PROJECT_BINARY_DIR}")
     sp_apply_defaults(${target})
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    sp_test_precompiled_headers(${target})
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_LIST ${target}_TESTS
                          PROPERTIES ENVIRONMENT "SP_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+    sp_label_whole_level_suites(${target})
 endfunction()

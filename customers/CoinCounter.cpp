@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/scene/SceneNode.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/tween/Tween.h"
 
 void CoinCounter::Awake() {

@@ -5,7 +5,7 @@
 
 #include "customers/CoinEffectView.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/TextLabel.h"
 
 class CoinCounter : public eng::Component {

@@ -3,6 +3,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/tween/Tween.h"
 
 using Brisk::SortPuzzle::PieceContainerModelPtr;

@@ -17,7 +17,7 @@
 #include "platform/flow/EventStream.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 #include "puzzle/InGamePresenter.h"

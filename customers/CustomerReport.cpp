@@ -1,5 +1,7 @@
 #include "customers/CustomerReport.h"
 
+#include <nlohmann/json.hpp>
+
 #include "board/InGameRootView.h"
 #include "customers/CoinCounter.h"
 #include "customers/CoinEffectView.h"

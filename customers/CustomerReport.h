@@ -16,7 +16,7 @@
 // coin counter's value, null without one).
 
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/report/ReportParts.h"

@@ -7,6 +7,7 @@
 #include "customers/PeopleEffectPresenter.h"
 #include "customers/PersonModelView.h"
 #include "customers/SpeechBalloon.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 void RegisterCustomerComponents(eng::ComponentRegistry& registry) {
     registry.Register<HumanoidAnimationController>("HumanoidAnimationController");

@@ -1,5 +1,5 @@
 #pragma once
 // Registration of the customer, order and coin components for scene files.
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 void RegisterCustomerComponents(eng::ComponentRegistry& registry);

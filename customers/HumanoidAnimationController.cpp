@@ -2,6 +2,7 @@
 
 #include "customers/CosmeticRandom.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/tween/Tween.h"
 
 HumanoidAnimationController::HumanoidAnimationController()

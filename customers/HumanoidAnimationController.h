@@ -16,7 +16,7 @@
 
 #include "platform/render/ModelAnimation.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/tween/TweenRunner.h"
 
 class HumanoidAnimationController : public eng::Component {

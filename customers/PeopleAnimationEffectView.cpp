@@ -6,6 +6,7 @@
 #include "platform/flow/FrameStreams.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/tween/Tween.h"
 
 namespace {

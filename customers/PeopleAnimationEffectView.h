@@ -36,7 +36,7 @@
 #include "platform/flow/EventStream.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/tween/TweenRunner.h"
 
 class PeopleAnimationEffectView : public eng::Component {

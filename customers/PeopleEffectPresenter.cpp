@@ -8,6 +8,7 @@
 #include "board/PieceView.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/tween/Tween.h"
 #include "puzzle/GlobalInspector.h"
 

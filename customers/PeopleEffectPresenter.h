@@ -37,7 +37,7 @@
 #include "platform/flow/AsyncTask.h"
 #include "platform/flow/EventStream.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "puzzle/InGamePresenter.h"
 #include "puzzle/assist/OrderSource.h"
 

@@ -1,5 +1,7 @@
 #include "customers/PersonModelView.h"
 
+#include "platform/serialize/ComponentRegistry.h"
+
 void PersonModelView::SetState(EmotionState state) {
     _currentState = state;
     if (state == EmotionState::Angry)

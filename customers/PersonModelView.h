@@ -5,7 +5,7 @@
 #include "customers/EmotionState.h"
 #include "customers/HumanoidAnimationController.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 class PersonModelView : public eng::Component {
 public:

@@ -3,6 +3,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "puzzle/GlobalInspector.h"
 
 void SpeechBalloon::SetTarget(bool active, int id) {

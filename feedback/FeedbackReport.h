@@ -10,7 +10,7 @@
 // state at the end; "paused" whether the game's pause holds (the settings panel, the
 // application in the background). Without the feedback player both counts are empty.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/report/ReportParts.h"
 #include "platform/scene/World.h"

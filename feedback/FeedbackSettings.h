@@ -9,6 +9,7 @@
 
 #include "framework/ZKSingletonBehaviour.h"
 #include "platform/flow/EventStream.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/storage/PrefsStore.h"
 
 class FeedbackSettings : public ZKSingletonBehaviour<FeedbackSettings> {

@@ -11,6 +11,7 @@
 
 #include "framework/ZKSingletonBehaviour.h"
 #include "platform/flow/EventStream.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 class GamePause : public ZKSingletonBehaviour<GamePause> {
 public:

@@ -2,6 +2,7 @@
 
 #include "feedback/FeedbackPlayer.h"
 #include "framework/GlobalAudioPath.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/UiService.h"
 
 using Brisk::SortPuzzle::InGamePresenter;

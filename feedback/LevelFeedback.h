@@ -20,7 +20,7 @@
 #include "customers/CoinEffectView.h"
 #include "customers/PeopleEffectPresenter.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "puzzle/BoardViewContract.h"
 #include "puzzle/InGamePresenter.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneNode.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 

@@ -1,5 +1,5 @@
 #pragma once
 // Registration of the framework's component types for scene files.
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 void RegisterFrameworkComponents(eng::ComponentRegistry& registry);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/serialize/FieldCodec.h"
 #include "platform/storage/ResourceStore.h"
 
 float ParamMasterData::GetFloat(std::string_view key) const {

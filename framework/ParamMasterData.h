@@ -9,12 +9,12 @@
 // optional; other keys are errors. A scene names a table as {"asset": "params/ParamMasterData"}.
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/serialize/FieldCodec.h"
+#include "platform/serialize/FieldListFwd.h"
 
 /// One row of the table.
 struct ParamDTO {

@@ -1,5 +1,7 @@
 #include "framework/Parameter.h"
 
+#include "platform/serialize/ComponentRegistry.h"
+
 const ParamMasterData& Parameter::Param() const {
     static const ParamMasterData empty;
     return _param ? *_param : empty;

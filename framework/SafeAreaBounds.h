@@ -4,7 +4,7 @@
 // normalised screen units. Acts once, when created; its offsets from the anchors stay.
 
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/UiRect.h"
 
 class SafeAreaBounds : public eng::Component {

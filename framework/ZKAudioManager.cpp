@@ -1,6 +1,7 @@
 #include "framework/ZKAudioManager.h"
 
 #include "framework/GlobalResourcesPath.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 void ZKAudioManager::PlaySE(const std::string& seName, bool isLoop) {
     auto clip = ZKResourceCommon::LoadAudioClip(std::string(GlobalResourcesPath::SE) + "/" + seName,

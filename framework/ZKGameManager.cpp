@@ -4,6 +4,7 @@
 #include "framework/GlobalWord.h"
 #include "platform/attribution/AttributionService.h"
 #include "platform/core/Log.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 void ZKGameManager::Start() {
     ZKSingletonBehaviour<ZKGameManager>::Start();

@@ -1,5 +1,7 @@
 #include "framework/ZKPopupManager.h"
 
+#include "platform/serialize/ComponentRegistry.h"
+
 void ZKReloadPopup::Start() {
     eng::Button* button = ReloadButton().TryGet();
     if (!button) return;

@@ -11,7 +11,7 @@
 
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 template <class T>
 class ZKSingletonBehaviour : public eng::Component {

@@ -6,6 +6,7 @@
 
 #include "framework/IVibrate.h"
 #include "framework/ZKSingletonBehaviour.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 class ZKVibrateManager : public ZKSingletonBehaviour<ZKVibrateManager> {
 public:

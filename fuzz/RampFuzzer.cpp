@@ -1,12 +1,11 @@
 // Fuzzes the stage ramp file parser (levelflow's ParseRamp): any text gives a ramp that keeps
-// the ramp's promises or one error naming the file, never a crash. Built only where the
-// parser exists: fuzz/CMakeLists.txt finds the header of levelflow/ that declares ParseRamp
-// and passes it as SP_RAMP_HEADER.
+// the ramp's promises or one error naming the file, never a crash. Links the parser's own
+// target (level_ramp), not the level flow.
 
 #include <string>
 
 #include "fuzz/FuzzInput.h"
-#include SP_RAMP_HEADER
+#include "levelflow/Ramp.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "harness/NodeSnapshot.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -3,7 +3,7 @@
 // nodes were asked for (globs over node paths and bare names) and what the report says of
 // each one.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -16,7 +16,7 @@
 #include "board/InGameRootView.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/UiRect.h"
 
 class JarLayout : public eng::Component {

@@ -7,6 +7,7 @@
 
 #include "framework/ZKSingletonBehaviour.h"
 #include "platform/flow/EventStream.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 class LevelFlowEvents : public ZKSingletonBehaviour<LevelFlowEvents> {
 public:

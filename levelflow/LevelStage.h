@@ -30,7 +30,7 @@
 #include "levelflow/Ramp.h"
 #include "levelflow/StageDeal.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/Button.h"
 #include "puzzle/DealSource.h"
 #include "puzzle/InGamePresenter.h"

@@ -1,5 +1,6 @@
 #include "levelflow/Ramp.h"
 
+#include "platform/serialize/FieldCodec.h"
 #include "platform/storage/ResourceStore.h"
 
 using eng::FieldError;

@@ -6,13 +6,13 @@
 // entry (by its stage) and the field.
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/serialize/FieldCodec.h"
+#include "platform/serialize/FieldListFwd.h"
 
 /// How the board comes on screen at the start of a stage.
 enum class RampOpening {

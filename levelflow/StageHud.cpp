@@ -6,6 +6,7 @@
 #include "framework/GlobalPlayerPrefKey.h"
 #include "levelflow/LevelStage.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace {
 std::string StarsKey(int stage) {

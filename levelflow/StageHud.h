@@ -8,7 +8,7 @@
 #include "customers/CoinCounter.h"
 #include "customers/CoinEffectView.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/storage/PrefsStore.h"
 #include "platform/ui/TextLabel.h"
 #include "puzzle/assist/ClearScore.h"

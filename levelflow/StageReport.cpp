@@ -1,6 +1,7 @@
 #include "levelflow/StageReport.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "levelflow/LevelStage.h"
 #include "levelflow/StageHud.h"

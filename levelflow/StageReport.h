@@ -11,7 +11,7 @@
 //   "bestStars"   the best stars stored for the level's stage (0 to 3)
 //   "totalCoins"  the player's stored total of coins
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/report/ReportParts.h"
 

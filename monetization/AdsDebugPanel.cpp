@@ -4,6 +4,7 @@
 #include "platform/ads/AdMediationService.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 void AdsDebugPanel::DeclareFields(eng::FieldList<AdsDebugPanel>& f) {
     f.Add("_status", &AdsDebugPanel::_status).Label("状態");

@@ -19,7 +19,7 @@
 #include "monetization/AnalyticsService.h"
 #include "platform/flow/AsyncTask.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/TextLabel.h"
 
 class AdsDebugPanel : public eng::Component {

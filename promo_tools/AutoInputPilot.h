@@ -23,7 +23,7 @@
 #include "platform/core/Math.h"
 #include "platform/flow/AsyncTask.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "promo_tools/InputCommand.h"

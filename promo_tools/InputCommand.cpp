@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/serialize/FieldCodec.h"
+
 std::string InputCommandTypeName(InputCommandType type) {
     switch (type) {
         case InputCommandType::Tap:

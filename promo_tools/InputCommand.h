@@ -2,9 +2,10 @@
 // One step of a scripted playback (AutoInputPilot): tap a container or wait, with the text
 // the operator sees for it. Scene files write a command as {"Type": 0, "floatParam": 3}.
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "platform/serialize/FieldCodec.h"
+#include "platform/serialize/FieldListFwd.h"
 
 /// What a command does (stored in files as these integers).
 enum class InputCommandType : int { Tap = 0, Wait = 1 };

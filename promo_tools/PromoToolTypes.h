@@ -1,5 +1,5 @@
 #pragma once
 // Registration of the promotional-video tools for scene files.
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 void RegisterPromoToolComponents(eng::ComponentRegistry& registry);

@@ -4,6 +4,7 @@
 #include "platform/flow/FrameStreams.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/tween/Tween.h"
 
 void SlimeObject::Awake() {

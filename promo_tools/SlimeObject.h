@@ -13,7 +13,7 @@
 #include "platform/physics2d/CircleShape2D.h"
 #include "platform/physics2d/PhysicsBody2D.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/tween/TweenRunner.h"
 
 class SlimeObject : public eng::Component {

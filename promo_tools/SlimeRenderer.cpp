@@ -5,6 +5,7 @@
 #include "platform/flow/FrameStreams.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace {
 void CollectSlimes(const eng::SceneNode& node, std::vector<eng::Handle<SlimeObject>>& out) {

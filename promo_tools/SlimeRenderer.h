@@ -27,7 +27,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderMaterial.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "promo_tools/SlimeObject.h"
 
 /// A slime scene that breaks a limit of the metaball renderer; the message names the scene.

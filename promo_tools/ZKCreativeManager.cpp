@@ -2,6 +2,7 @@
 
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/RectUtility.h"
 
 namespace {

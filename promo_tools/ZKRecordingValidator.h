@@ -3,6 +3,7 @@
 // (ZKSingletonBehaviour): other code may look for it through I() to know a take is running.
 
 #include "framework/ZKSingletonBehaviour.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 class ZKRecordingValidator : public ZKSingletonBehaviour<ZKRecordingValidator> {
 public:

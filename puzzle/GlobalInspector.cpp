@@ -1,5 +1,7 @@
 #include "puzzle/GlobalInspector.h"
 
+#include "platform/serialize/ComponentRegistry.h"
+
 namespace Brisk::SortPuzzle {
 
 const GlobalInspector& GlobalInspector::Values() {

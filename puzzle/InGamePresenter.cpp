@@ -10,6 +10,7 @@
 
 #include "framework/ZKPopupManager.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "puzzle/DealSource.h"
 #include "puzzle/GlobalInspector.h"
 #include "puzzle/InGameInputManager.h"

@@ -24,7 +24,7 @@
 #include "platform/flow/AsyncTask.h"
 #include "platform/flow/EventStream.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "puzzle/BoardViewContract.h"
 #include "puzzle/PuzzleModel.h"
 #include "puzzle/rules/BoardState.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the puzzle components for scene files (the board views register their
 // own: board/BoardTypes.h).
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 void RegisterPuzzleComponents(eng::ComponentRegistry& registry);

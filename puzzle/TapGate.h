@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/ZKSingletonBehaviour.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace Brisk::SortPuzzle {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/flow/AsyncTask.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/tween/Tween.h"
 
 using Brisk::SortPuzzle::BoardConfigurationError;

@@ -39,7 +39,7 @@
 #include "platform/core/Math.h"
 #include "platform/flow/EventStream.h"
 #include "platform/scene/SceneNode.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/tween/TweenRunner.h"
 #include "puzzle/BoardViewContract.h"
 

@@ -1,5 +1,5 @@
 #pragma once
 // Registration of the opening effects for scene files.
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 void RegisterOpeningEffectComponents(eng::ComponentRegistry& registry);

@@ -7,6 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace eng {
 

@@ -16,7 +16,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 namespace eng {
 

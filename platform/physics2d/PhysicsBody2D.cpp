@@ -8,6 +8,7 @@
 #include "platform/physics2d/Physics2D.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace eng {
 

@@ -9,6 +9,7 @@
 #include "platform/physics2d/PhysicsBody2D.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 class b2Joint;
 

@@ -12,6 +12,7 @@
 #include "platform/render/ShaderMaterial.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace eng {
 
@@ -101,6 +102,13 @@ void Camera::DeclareFields(FieldList<Camera>& f) {
     f.Add("nearClip", &Camera::nearClip);
     f.Add("farClip", &Camera::farClip);
     f.Add("backgroundColor", &Camera::backgroundColor);
+}
+
+void RenderTarget::DeclareFields(FieldList<RenderTarget>& f) {
+    f.Add("width", &RenderTarget::width).Range(0, kMaxSize);
+    f.Add("height", &RenderTarget::height).Range(0, kMaxSize);
+    f.Add("material", &RenderTarget::material);
+    f.Add("showOnScreen", &RenderTarget::showOnScreen);
 }
 
 void RegisterRenderComponents(ComponentRegistry& registry) {

@@ -10,7 +10,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/ShaderMaterial.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 namespace eng {
 
@@ -30,12 +30,7 @@ public:
     /// Holds a picture: both sides at least 1 pixel.
     bool HasPicture() const { return width > 0 && height > 0; }
 
-    static void DeclareFields(FieldList<RenderTarget>& f) {
-        f.Add("width", &RenderTarget::width).Range(0, kMaxSize);
-        f.Add("height", &RenderTarget::height).Range(0, kMaxSize);
-        f.Add("material", &RenderTarget::material);
-        f.Add("showOnScreen", &RenderTarget::showOnScreen);
-    }
+    static void DeclareFields(FieldList<RenderTarget>& f);
 };
 
 }  // namespace eng

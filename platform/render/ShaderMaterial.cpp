@@ -1,5 +1,7 @@
 #include "platform/render/ShaderMaterial.h"
 
+#include "platform/serialize/ComponentRegistry.h"
+
 namespace eng {
 
 ShaderMaterial::Parameter& ShaderMaterial::Slot(std::string_view name, Parameter::Kind kind) {

@@ -16,13 +16,14 @@
 // Setting a parameter that already exists with the same kind and an array no longer than
 // before allocates nothing, so a material fed every frame stays allocation-free.
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 namespace eng {
 

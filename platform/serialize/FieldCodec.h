@@ -14,6 +14,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/serialize/FieldListFwd.h"
 
 namespace eng {
 
@@ -42,9 +43,6 @@ public:
     /// the field being read now.
     virtual void Defer(std::function<void()> fn) = 0;
 };
-
-template <class V, class Enable = void>
-struct FieldCodec;
 
 namespace detail {
 /// A JSON number as V, refusing values V can't hold (the cast would wrap or be undefined).

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/serialize/ComponentRegistry.h"
 
 namespace eng {
 

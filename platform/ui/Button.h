@@ -9,7 +9,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/Image.h"
 
 namespace eng {

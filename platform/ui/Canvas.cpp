@@ -5,6 +5,7 @@
 
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiService.h"
 

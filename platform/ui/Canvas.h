@@ -11,7 +11,7 @@
 #include "platform/core/DesignScreen.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 namespace eng {
 

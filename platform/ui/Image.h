@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/Graphic.h"
 
 namespace eng {
@@ -17,12 +17,7 @@ public:
     /// shorter side and gives rounded panels a soft drop shadow.
     float cornerRadius = 0;
 
-    static void DeclareFields(FieldList<Image>& f) {
-        f.Add("color", &Image::color);
-        f.Add("sprite", &Image::sprite);
-        f.Add("raycastTarget", &Image::raycastTarget);
-        f.Add("cornerRadius", &Image::cornerRadius);
-    }
+    static void DeclareFields(FieldList<Image>& f);
 };
 
 }  // namespace eng

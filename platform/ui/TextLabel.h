@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/Graphic.h"
 
 namespace eng {
@@ -29,13 +29,7 @@ public:
     float fontSize = 32;
     TextAlignment alignment = TextAlignment::MiddleCenter;
 
-    static void DeclareFields(FieldList<TextLabel>& f) {
-        f.Add("text", &TextLabel::text);
-        f.Add("fontSize", &TextLabel::fontSize);
-        f.Add("color", &TextLabel::color);
-        f.Add("alignment", &TextLabel::alignment);
-        f.Add("raycastTarget", &TextLabel::raycastTarget);
-    }
+    static void DeclareFields(FieldList<TextLabel>& f);
 };
 
 }  // namespace eng

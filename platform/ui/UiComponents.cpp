@@ -1,5 +1,6 @@
 #include "platform/ui/UiComponents.h"
 
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -7,6 +8,22 @@
 #include "platform/ui/UiRect.h"
 
 namespace eng {
+
+// The field tables of the UI components without a source of their own.
+void Image::DeclareFields(FieldList<Image>& f) {
+    f.Add("color", &Image::color);
+    f.Add("sprite", &Image::sprite);
+    f.Add("raycastTarget", &Image::raycastTarget);
+    f.Add("cornerRadius", &Image::cornerRadius);
+}
+
+void TextLabel::DeclareFields(FieldList<TextLabel>& f) {
+    f.Add("text", &TextLabel::text);
+    f.Add("fontSize", &TextLabel::fontSize);
+    f.Add("color", &TextLabel::color);
+    f.Add("alignment", &TextLabel::alignment);
+    f.Add("raycastTarget", &TextLabel::raycastTarget);
+}
 
 void RegisterUiComponents(ComponentRegistry& r) {
     r.Register<Canvas>("Canvas");

@@ -1,7 +1,7 @@
 #pragma once
 // Registration of the UI component types with the scene-file registry.
 
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 namespace eng {
 

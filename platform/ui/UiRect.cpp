@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scene/SceneNode.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectUtility.h"
 

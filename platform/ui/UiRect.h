@@ -23,7 +23,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/Rect2D.h"
 
 namespace eng {

@@ -1,6 +1,7 @@
 #include "puzzle/assist/ClearScore.h"
 
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "puzzle/assist/LevelPar.h"
 #include "puzzle/assist/MoveHistory.h"
 #include "puzzle/assist/MovesLabel.h"

@@ -3,7 +3,7 @@
 // written into the popup's labels whenever the popup is on show.
 
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/TextLabel.h"
 
 namespace Brisk::SortPuzzle {

@@ -20,7 +20,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneNode.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "puzzle/rules/BoardState.h"
 
 namespace Brisk::SortPuzzle {

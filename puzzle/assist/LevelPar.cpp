@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "puzzle/InGamePresenter.h"
 #include "puzzle/solver/Solver.h"
 

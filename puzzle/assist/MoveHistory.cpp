@@ -1,6 +1,7 @@
 #include "puzzle/assist/MoveHistory.h"
 
 #include "platform/scene/World.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "puzzle/InGamePresenter.h"
 
 namespace Brisk::SortPuzzle {

@@ -11,7 +11,7 @@
 
 #include "platform/flow/EventStream.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "puzzle/rules/BoardState.h"
 
 namespace Brisk::SortPuzzle {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 #include "platform/ui/TextLabel.h"
 
 namespace Brisk::SortPuzzle {

@@ -7,7 +7,7 @@
 
 #include "platform/flow/EventStream.h"
 #include "platform/scene/Component.h"
-#include "platform/serialize/ComponentRegistry.h"
+#include "platform/serialize/FieldListFwd.h"
 
 namespace Brisk::SortPuzzle {
 

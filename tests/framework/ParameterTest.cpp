@@ -5,6 +5,7 @@
 #include "framework/FrameworkTypes.h"
 #include "framework/Parameter.h"
 #include "platform/EngineTypes.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/serialize/SceneFiles.h"
 
 using nlohmann::json;

@@ -6,6 +6,7 @@
 #include "platform/EngineTypes.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/backends/headless/HeadlessDriver.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/serialize/SceneFiles.h"
 
 using namespace eng;

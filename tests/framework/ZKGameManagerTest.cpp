@@ -14,6 +14,7 @@
 #include "platform/attribution/AttributionService.h"
 #include "platform/backends/headless/HeadlessDriver.h"
 #include "platform/sdk/SdkCallRecord.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/settings/DeploymentSettings.h"
 #include "tests/support/RunSelf.h"
 

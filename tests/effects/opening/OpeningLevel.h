@@ -19,6 +19,7 @@
 #include "framework/FrameworkTypes.h"
 #include "platform/EngineTypes.h"
 #include "platform/backends/headless/HeadlessDriver.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/serialize/SceneFiles.h"
 #include "puzzle/InGameInputManager.h"
 #include "puzzle/InGamePresenter.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/serialize/ComponentRegistry.h"
 #include "tests/effects/opening/OpeningLevel.h"
 
 using namespace opening_test;

@@ -7,6 +7,7 @@
 
 #include "UiTestScene.h"
 #include "platform/core/Log.h"
+#include "platform/serialize/ComponentRegistry.h"
 #include "platform/ui/UiComponents.h"
 
 namespace eng::uitest {
