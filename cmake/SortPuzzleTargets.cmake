@@ -77,18 +77,20 @@ function(sp_label_whole_level_suites target)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
-# One GoogleTest binary for one folder of tests/, linked to the libraries it tests.
-# EXCLUDE lists sub-folders that have a test binary of their own.
 # The test binaries precompile gtest, the JSON library and the common standard headers.
 function(sp_test_precompiled_headers target)
     if(SP_PCH)
         target_precompile_headers(${target} PRIVATE ${SP_TEST_PCH_HEADERS})
-        if(SP_CCACHE_USED AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            target_compile_options(${target} PRIVATE -fpch-preprocess)
-        endif()
+        # Not through ccache: a precompiled header that ccache hands back from another tree's
+        # build is refused by g++ (-Winvalid-pch: "not used because `__F' not defined"), which
+        # fails every source of the binary under -Werror. The header itself saves more than the
+        # cache would on these few files.
+        set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "")
     endif()
 endfunction()
 
+# One GoogleTest binary for one folder of tests/, linked to the libraries it tests.
+# EXCLUDE lists sub-folders that have a test binary of their own.
 function(sp_folder_tests target folder)
     cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
