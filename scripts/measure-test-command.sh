@@ -31,8 +31,9 @@ out=$root/build/measure-tests
 rm -rf "$out"
 mkdir -p "$out"
 
-# Runs the test command of `sha` in $out/<name> on `cpus`. bash -x with a time stamp in PS4
+# Runs the test command of `sha` in $out/<name> on `cpus`. A trace with a time stamp in PS4
 # names each command the test command runs, and when; the step times come from those lines.
+# PS4 is set inside the shell (bash ignores a PS4 from the environment when run as root).
 run() {
     local name=$1 sha=$2 cpus=$3
     git clone -q --no-checkout "$root" "$out/$name"
@@ -40,8 +41,8 @@ run() {
     local start
     start=$(date +%s.%N)
     set +e
-    (cd "$out/$name" && CI=true CCACHE_DISABLE=1 PS4='+ $(date +%s.%N) ' \
-        taskset -c "$cpus" bash -x scripts/run-tests.sh) >"$out/$name.log" 2>&1
+    (cd "$out/$name" && CI=true CCACHE_DISABLE=1 taskset -c "$cpus" \
+        bash -c 'PS4="+ \$(date +%s.%N) "; set -x; . "$0"' scripts/run-tests.sh) >"$out/$name.log" 2>&1
     echo $? >"$out/$name.rc"
     set -e
     echo "$start $(date +%s.%N)" >"$out/$name.span"
@@ -55,7 +56,8 @@ run head "$cur_sha" "$cpus_cur" &
 pid_cur=$!
 wait "$pid_ref" "$pid_cur" || true
 
-# Each top-level command of run-tests.sh (one '+' in the trace) lasts until the next one.
+# Each top-level command of run-tests.sh ('++' in the trace: the script is sourced by the traced
+# shell) lasts until the next one.
 steps() {
     local name=$1
     python3 - "$out/$name.log" "$out/$name.span" <<'EOF'
@@ -63,7 +65,7 @@ import re, sys
 start, end = map(float, open(sys.argv[2]).read().split())
 rows = []
 for line in open(sys.argv[1], errors='replace'):
-    m = re.match(r'^\+ (\d+\.\d+) (.*)$', line.rstrip('\n'))
+    m = re.match(r'^\+\+ (\d+\.\d+) (.*)$', line.rstrip('\n'))
     if m:
         rows.append((float(m.group(1)), m.group(2)))
 for i, (t, cmd) in enumerate(rows):
