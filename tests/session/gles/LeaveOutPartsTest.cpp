@@ -24,7 +24,10 @@ protected:
 
 TEST_F(LeaveOutParts, EachPartLeftOutLosesItsDrawsAndOnlyThem) {
     // Two jars that the script closes (frames 530 and 730): confetti and coins follow.
-    HeadlessSession s(store_, 1, Deal{{1, 1, 1, 2}, {2, 2, 2, 1}});
+    Deal deal(14);  // the other twelve jars empty
+    deal[0] = {1, 1, 1, 2};
+    deal[1] = {2, 2, 2, 1};
+    HeadlessSession s(store_, 1, deal);
     s.Driver().SetScreenSize(kW, kH);
     eng::gles::Renderer renderer(store_);
     ASSERT_TRUE(renderer.Ok()) << renderer.Error();
@@ -39,8 +42,8 @@ TEST_F(LeaveOutParts, EachPartLeftOutLosesItsDrawsAndOnlyThem) {
         return renderer.Stats();
     };
     const std::set<eng::RenderPart> inTheLevel = {
-        eng::RenderPart::Backdrop,  eng::RenderPart::Board,          eng::RenderPart::Glass,
-        eng::RenderPart::Candies,   eng::RenderPart::Customers,      eng::RenderPart::CoinsParticles,
+        eng::RenderPart::Backdrop, eng::RenderPart::Board,     eng::RenderPart::Glass,
+        eng::RenderPart::Candies,  eng::RenderPart::Customers, eng::RenderPart::CoinsParticles,
         eng::RenderPart::Ui};
     std::set<eng::RenderPart> checked;
     eng::World& world = s.World();
@@ -71,8 +74,9 @@ TEST_F(LeaveOutParts, EachPartLeftOutLosesItsDrawsAndOnlyThem) {
             for (size_t k = 0; k < all.size(); k += 4)
                 changed += all[k] != without[k] || all[k + 1] != without[k + 1] ||
                            all[k + 2] != without[k + 2];
-            EXPECT_GT(changed, 0u) << "the picture without it differs";
-            checked.insert(part);
+            // A coin just made is still at scale 0: a part counts as seen once the picture
+            // without it differs.
+            if (changed > 0) checked.insert(part);
         }
         renderer.LeaveOut({});
     });
@@ -85,7 +89,8 @@ TEST_F(LeaveOutParts, EachPartLeftOutLosesItsDrawsAndOnlyThem) {
     s.Load("Ingame");
     s.Play(*script, 900);
     for (eng::RenderPart part : inTheLevel)
-        EXPECT_TRUE(checked.count(part)) << eng::RenderPartName(part) << " was never drawn";
+        EXPECT_TRUE(checked.count(part))
+            << eng::RenderPartName(part) << ": no frame changed without it";
 }
 
 TEST(RenderPartNames, EachNameReadsBackAsItsPartAndOthersAreRefused) {
