@@ -48,11 +48,11 @@ if [[ -n "$ref" ]]; then
 fi
 
 python3 - "$work" "$runs" "$cores" "${SP_LEAVE_OUT:-}" "${SP_PARTS:-}" "${SP_SIZE:-540x960}" \
-    "${SP_STAGE:-15}" "${SP_FROM:-7}" "${SP_END:-17}" "$PWD/content" "${games[@]}" <<'PY'
+    "${SP_STAGE:-15}" "${SP_FROM:-7}" "${SP_END:-17}" "${games[@]}" <<'PY'
 import os, statistics, subprocess, sys, time
-work, runs, cores, leave_out, parts, size, stage, t_from, t_end, content = sys.argv[1:11]
+work, runs, cores, leave_out, parts, size, stage, t_from, t_end = sys.argv[1:10]
 runs = int(runs)
-games = sys.argv[11:]
+games = sys.argv[10:]
 ref = os.environ.get("SP_REF_NAME", "")
 
 # What is measured: (name, binary, arguments); all of them once per round, interleaved, so a
@@ -88,7 +88,9 @@ def one_run(k):
         if "--unpaced" in helptext:
             args.append("--unpaced")
         env = dict(os.environ, DISPLAY=f":{d}", MESA_GLES_VERSION_OVERRIDE="3.0",
-                   ALSOFT_DRIVERS="null", SP_CONTENT_DIR=content,
+                   ALSOFT_DRIVERS="null",
+                   # Each build with its own tree's content: build/release/app/sortpuzzle.
+                   SP_CONTENT_DIR=os.path.join(os.path.dirname(game), "..", "..", "..", "content"),
                    SP_PREFS_FILE=os.path.join(work, f"prefs-{k}-{time.monotonic_ns()}.json"),
                    LD_PRELOAD=os.path.join(work, "frame_stamp.so"), SP_STAMP_OUT=out,
                    SP_STAMP_FROM=t_from, SP_STAMP_END=t_end)
