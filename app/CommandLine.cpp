@@ -109,14 +109,20 @@ constexpr const char* kScreenshotNotHeadless =
     "--screenshot draws with the window backend: leave out --headless";
 constexpr const char* kInputNotWindow =
     "--input plays in --headless or --screenshot runs, not in the window";
+constexpr const char* kLeaveOutDraws =
+    "--leave-out draws with the window backend: leave out --headless";
+constexpr const char* kUnpacedWindow =
+    "--unpaced goes with the window, not a --headless or "
+    "--screenshot run";
 constexpr const char* kNodesNeedFrames = "--snapshot-nodes needs --snapshot-frames";
 constexpr const char* kFramesNeedReport =
     "--snapshot-frames writes into the report: add --report FILE";
 /// When a command line is wrong in several ways, the first of these is the one it says.
 constexpr const char* kCheckOrder[] = {
-    kSolveOnly,      kSolvePrints,           kSolveNeedsDeal,   kStageNotSolve,
-    kSoakAlone,      kIntervalNeedsAutoplay, kAutoplayHeadless, kScreenshotNotHeadless,
-    kInputNotWindow, kNodesNeedFrames,       kFramesNeedReport};
+    kSolveOnly,       kSolvePrints,           kSolveNeedsDeal,   kStageNotSolve,
+    kSoakAlone,       kIntervalNeedsAutoplay, kAutoplayHeadless, kScreenshotNotHeadless,
+    kInputNotWindow,  kLeaveOutDraws,         kUnpacedWindow,    kNodesNeedFrames,
+    kFramesNeedReport};
 
 // ---- Reading values ---------------------------------------------------------------------
 
@@ -258,6 +264,22 @@ bool ReadDeal(const std::string&, const std::string& v, CommandLine& cl, std::st
         return false;
     }
     cl.deal = v;
+    return true;
+}
+
+bool ReadLeaveOut(const std::string&, const std::string& v, CommandLine& cl, std::string& error) {
+    std::vector<std::string> items;
+    bool ok = SplitList(v, items);
+    for (const auto& item : items) {
+        auto part = eng::RenderPartNamed(item);
+        ok = ok && part;
+        if (part) cl.leaveOut.Add(*part);
+    }
+    if (!ok) {
+        error = "--leave-out wants parts of the frame separated by commas (" +
+                eng::RenderPartNames() + "), not \"" + v + "\"";
+        return false;
+    }
     return true;
 }
 
@@ -468,6 +490,22 @@ const Option kOptions[] = {
      nullptr,
      ReadPath<&CommandLine::solveTapsJson>,
      {{kAnyRun & ~kSolve, kSolveOnly}}},
+    {"--leave-out",
+     "PART[,PART]",
+     "parts of the frame such as glass,ui",
+     "draw the frame without these parts, to measure what each costs (docs/rendering.md)",
+     kWindow | kScreenshot,
+     nullptr,
+     ReadLeaveOut,
+     {{kHeadless, kLeaveOutDraws}, {kSolve, kSolvePrints}, {kSoak, kSoakAlone}}},
+    {"--unpaced",
+     nullptr,
+     nullptr,
+     "draw frames as fast as the machine can, not at the game's rate (measuring frame rate)",
+     kWindow,
+     [](CommandLine& cl) { cl.unpaced = true; },
+     nullptr,
+     {{kHeadless | kScreenshot, kUnpacedWindow}, {kSolve, kSolvePrints}, {kSoak, kSoakAlone}}},
     {"--snapshot-frames",
      "1,30,60",
      "frame numbers such as 1,30,60",

@@ -26,6 +26,9 @@
 // --stage N (window, screenshot and headless runs) stores N as the current stage before the
 // level loads: without --seed and --deal the level deals stage N's board, and Next goes on
 // from there. Without it the stored stage plays (1 on a first run).
+// --leave-out PART[,PART] (window and screenshot runs) draws every frame without those parts
+// and --unpaced (window) draws as fast as the machine can: QA measuring what each part of a
+// frame costs (scripts/measure-frame-rate.sh, docs/rendering.md); a player's run sets neither.
 // The options are one table in CommandLine.cpp: the usage text and the checks of which run
 // an option goes with are made from it.
 
@@ -33,6 +36,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/render/RenderParts.h"
 
 struct CommandLine {
     /// The last frame a run may play: a day at 60 frames per second is plenty for a headless
@@ -62,6 +67,8 @@ struct CommandLine {
     std::optional<int> stage;     ///< --stage: stored as the current stage before the first load
     std::string solveTapsJson;    ///< --solve-taps-json: where --solve writes its answer's taps
     std::optional<int> soak;      ///< --soak: the soak bot's number of inputs (SoakCommand.h)
+    eng::RenderParts leaveOut;    ///< --leave-out: parts of the frame not drawn (RenderParts.h)
+    bool unpaced = false;         ///< --unpaced: the window draws frames as fast as it can
 };
 
 /// Usage text.

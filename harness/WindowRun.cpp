@@ -44,6 +44,17 @@ int RunWindow(const CommandLine&) {
 
 namespace {
 
+/// "draw calls by part: backdrop 1 (1 instances), board 9 (...), ...": a batch shared by two
+/// parts counts for both (GlesRenderer.h).
+void PrintPartProfile(const eng::gles::RenderStats& stats) {
+    std::printf("draw calls by part:");
+    for (size_t i = 0; i < eng::kRenderPartCount; ++i)
+        std::printf("%s %s %d (%d instances)", i ? "," : "",
+                    eng::RenderPartName(static_cast<eng::RenderPart>(i)), stats.partDrawCalls[i],
+                    stats.partInstances[i]);
+    std::printf("\n");
+}
+
 int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& in) {
     std::string error;
     eng::gles::GlesWindow::Options options;
@@ -61,6 +72,7 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
     session.Driver().SetScreenSize(cl.width, cl.height);
     eng::gles::Renderer renderer(store);
     if (!renderer.Ok()) throw SessionError("renderer: " + renderer.Error());
+    renderer.LeaveOut(cl.leaveOut);
     eng::gles::RenderTarget target(cl.width, cl.height);
     if (!target.Valid())
         throw SessionError("cannot make a " + std::to_string(cl.width) + "x" +
@@ -90,6 +102,7 @@ int RunScreenshot(const CommandLine& cl, eng::ResourceStore& store, RunInputs& i
     std::printf("wrote %s: frame %d of scene %s, %dx%d, %d draw calls\n",
                 TerminalText(cl.screenshot).c_str(), last, TerminalText(cl.scene).c_str(), cl.width,
                 cl.height, renderer.Stats().drawCalls);
+    PrintPartProfile(renderer.Stats());
     return PlayedExitCode(session);
 }
 

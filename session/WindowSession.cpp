@@ -49,7 +49,10 @@ WindowSession::WindowSession(const CommandLine& cl, eng::ResourceStore& store,
 #endif
     renderer_ = std::make_unique<eng::gles::Renderer>(store);
     if (!renderer_->Ok()) throw SessionError("renderer: " + renderer_->Error());
-    loop_ = std::make_unique<eng::gles::WindowLoop>(*window_, world, *renderer_);
+    renderer_->LeaveOut(cl.leaveOut);  // QA only: a player's command line leaves nothing out
+    loop_ = std::make_unique<eng::gles::WindowLoop>(
+        *window_, world, *renderer_,
+        cl.unpaced ? eng::gles::WindowLoop::Pacing::None : eng::gles::WindowLoop::kDefaultPacing);
     // A level that does not load keeps the window open on an error card.
     ShowingLoadErrors(world, [&] { session_->Load(cl.scene); });
 }

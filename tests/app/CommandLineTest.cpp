@@ -93,11 +93,34 @@ TEST(CommandLine, OptionsGivenToARunTheyDoNotGoWithAreRefusedWordForWord) {
          "--snapshot-nodes needs --snapshot-frames"},
         {{"--headless", "--scene", "Ingame", "--snapshot-frames", "1"},
          "--snapshot-frames writes into the report: add --report FILE"},
+        {{"--headless", "--scene", "Ingame", "--leave-out", "ui"},
+         "--leave-out draws with the window backend: leave out --headless"},
+        {{"--screenshot", "a.png", "--unpaced"},
+         "--unpaced goes with the window, not a --headless or --screenshot run"},
         {{"--headless"}, "--scene NAME is required"},
         {{"--headless", "--scene"}, "--scene needs a scene name"},
         {{"--bogus"}, "unknown argument \"--bogus\""},
     };
     for (const auto& c : cases) EXPECT_EQ(Refusal(c.args), c.error) << c.args.front();
+}
+
+TEST(CommandLine, LeaveOutReadsPartNamesAndRefusesOthers) {
+    std::string error;
+    auto cl = ParseCommandLine({"--leave-out", "glass, coins-particles", "--unpaced"}, error);
+    ASSERT_TRUE(cl) << error;
+    eng::RenderParts want;
+    want.Add(eng::RenderPart::Glass);
+    want.Add(eng::RenderPart::CoinsParticles);
+    EXPECT_TRUE(cl->leaveOut == want);
+    EXPECT_TRUE(cl->unpaced);
+    EXPECT_TRUE(ParseCommandLine({}, error)->leaveOut.Empty()) << "a player's run draws it all";
+    const std::string names =
+        "backdrop, board, glass, candies, customers, coins-particles, ui, materials";
+    for (const char* bad : {"jars", "glass,,ui", "", "Glass"})
+        EXPECT_EQ(Refusal({"--leave-out", bad}),
+                  "--leave-out wants parts of the frame separated by commas (" + names +
+                      "), not \"" + bad + "\"")
+            << bad;
 }
 
 TEST(CommandLine, SnapshotFramesAreCapped) {
@@ -135,7 +158,9 @@ TEST(CommandLine, TheUsageNamesEveryOptionAndEachRunsLine) {
                                "--capacity N",
                                "--solve-taps-json FILE",
                                "--snapshot-frames",
-                               "--snapshot-nodes"})
+                               "--snapshot-nodes",
+                               "--leave-out PART[,PART]",
+                               "--unpaced"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.rfind("usage: sortpuzzle [--scene NAME]", 0), 0u) << usage;
     EXPECT_NE(usage.find("sortpuzzle --soak TAPS [--seed N] [--content DIR]\n"), std::string::npos)

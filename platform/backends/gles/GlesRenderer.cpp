@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -260,6 +261,7 @@ struct Renderer::Impl {
     ResourceStore store;
     std::string error;
     RenderStats stats;
+    RenderParts leftOut;
     GLuint meshProgram = 0, backgroundProgram = 0, lineProgram = 0, uiProgram = 0;
     GLuint emptyVao = 0, lineVao = 0, lineVbo = 0, uiVao = 0, uiCornerVbo = 0, uiInstanceVbo = 0;
     GLuint whiteTexture = 0;
@@ -277,16 +279,25 @@ struct Renderer::Impl {
         bool glass = false;
         std::vector<MeshInstance> inst;
         std::vector<float> depth;
+        RenderParts parts;  // whose instances it holds this frame
     };
     std::unordered_map<std::string, Batch> batches;  // kept between frames for their buffers
     std::vector<UiInstance> ui;
     struct UiRun {
         GLuint sprite;
         size_t first, count;
+        RenderParts parts;
     };
+    RenderPart uiPart = RenderPart::Ui;  // of the UI node being collected
     std::vector<UiRun> uiRuns;
 
     explicit Impl(ResourceStore s) : store(std::move(s)) {}
+
+    /// Adds one draw call to each of `parts`.
+    void CountDraw(RenderParts parts) {
+        for (size_t i = 0; i < kRenderPartCount; ++i)
+            if (parts.Has(static_cast<RenderPart>(i))) stats.partDrawCalls[i]++;
+    }
 
     GLint U(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
 
@@ -462,29 +473,49 @@ struct Renderer::Impl {
                                     static_cast<GLsizei>(b.inst.size()));
             glCullFace(GL_BACK);
             stats.drawCalls++;
+            CountDraw(b.parts);
         }
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.inst.size()));
         stats.drawCalls++;
+        CountDraw(b.parts);
         stats.instances += static_cast<int>(b.inst.size());
     }
 
     // --- scene pass --------------------------------------------------------------------------
 
-    void Collect(const SceneNode& node, const Mat4& parent, const Mat4& view) {
+    /// The part of `node` whose parent is in `parent` (nullopt: a root). RenderParts.h says why.
+    static RenderPart PartOf(const SceneNode& node, std::optional<RenderPart> parent) {
+        const std::string& name = node.Name();
+        if (name.size() > 5 && name.compare(0, 5, "Piece") == 0 && name[5] >= '0' && name[5] <= '9')
+            return RenderPart::Candies;
+        if (!parent)
+            return name == "Customers" || name == "SpeechBalloon" ? RenderPart::Customers
+                                                                  : RenderPart::Board;
+        return *parent;
+    }
+
+    void Collect(const SceneNode& node, const Mat4& parent, const Mat4& view,
+                 std::optional<RenderPart> parentPart) {
         if (!node.ActiveSelf()) return;
+        const RenderPart part = PartOf(node, parentPart);
         Mat4 world = parent * node.LocalMatrix();
+        const RenderPart meshPart =
+            part == RenderPart::Board && node.Name() == "Glass" ? RenderPart::Glass : part;
         for (MeshRenderer* mr : node.GetComponents<MeshRenderer>()) {
             if (!mr->Enabled()) continue;
+            if (leftOut.Has(meshPart)) continue;
             MeshKey key{mr->mesh, mr->size, mr->segments, mr->open};
             if (!MeshRenderer::IsKnownMesh(key.kind)) key.kind = "box";
             bool glass = mr->transparent || mr->color.a < 0.999f;
             Batch& b = BatchFor(key, glass);
             b.inst.emplace_back();
+            b.parts.Add(meshPart);
+            stats.partInstances[static_cast<size_t>(meshPart)]++;
             Fill(b.inst.back(), world, mr->color, mr->glossiness);
             if (glass) b.depth.push_back((view * world[3]).z);
         }
-        for (auto& child : node.Children()) Collect(*child, world, view);
+        for (auto& child : node.Children()) Collect(*child, world, view, part);
     }
 
     void DrawScene(World& world, int width, int height, const PixelRect& area) {
@@ -503,9 +534,13 @@ struct Renderer::Impl {
         glUniform3f(U(backgroundProgram, "uColor"), bg.r, bg.g, bg.b);
         glUniform2f(U(backgroundProgram, "uScreen"), static_cast<float>(width),
                     static_cast<float>(height));
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        stats.drawCalls++;
+        if (!leftOut.Has(RenderPart::Backdrop)) {
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            stats.drawCalls++;
+            stats.partDrawCalls[static_cast<size_t>(RenderPart::Backdrop)]++;
+            stats.partInstances[static_cast<size_t>(RenderPart::Backdrop)]++;
+        }
         glViewport(area.x, area.y, area.width, area.height);  // the backdrop alone fills the sides
         if (!cam) return;
 
@@ -514,9 +549,10 @@ struct Renderer::Impl {
         for (auto& [id, b] : batches) {
             b.inst.clear();
             b.depth.clear();
+            b.parts = {};
         }
         for (Scene* s : {&world.PersistentScene(), &world.ActiveScene()})
-            for (auto& root : s->Roots()) Collect(*root, Mat4(1), view);
+            for (auto& root : s->Roots()) Collect(*root, Mat4(1), view, std::nullopt);
         AddParticles(world);
 
         Vec3 lightDir(0.3f, -0.8f, 0.5f);
@@ -593,10 +629,14 @@ struct Renderer::Impl {
 
     void AddParticles(World& world) {
         std::vector<Particle> confetti, spheres;
-        particles.Collect(world, confetti, spheres);
+        particles.Collect(world, confetti, spheres);  // followed even while left out
+        if (leftOut.Has(RenderPart::CoinsParticles)) return;
         auto add = [&](const std::vector<Particle>& list, const char* kind) {
             if (list.empty()) return;
             Batch& b = BatchFor(MeshKey{kind, {1, 1, 1}, 8, false}, false);
+            b.parts.Add(RenderPart::CoinsParticles);
+            stats.partInstances[static_cast<size_t>(RenderPart::CoinsParticles)] +=
+                static_cast<int>(list.size());
             for (const Particle& p : list) {
                 Mat4 m = glm::translate(Mat4(1), p.position) * glm::mat4_cast(p.rotation);
                 // Paper is a little longer than wide.
@@ -671,9 +711,11 @@ struct Renderer::Impl {
 
     void Push(GLuint sprite, const UiInstance& q) {
         if (uiRuns.empty() || uiRuns.back().sprite != sprite)
-            uiRuns.push_back({sprite, ui.size(), 0});
+            uiRuns.push_back({sprite, ui.size(), 0, {}});
         ui.push_back(q);
         uiRuns.back().count++;
+        uiRuns.back().parts.Add(uiPart);
+        stats.partInstances[static_cast<size_t>(uiPart)]++;
     }
 
     static UiInstance Quad(const Mat4& m, Vec2 lo, Vec2 hi, ColorRGBA c, float mode) {
@@ -795,14 +837,19 @@ struct Renderer::Impl {
 
     void CollectUi(const SceneNode& node, const Mat4& parent) {
         if (!node.ActiveSelf()) return;
+        const RenderPart outer = uiPart;
+        if (node.Name() == "Coins") uiPart = RenderPart::CoinsParticles;
         Mat4 m = parent * node.LocalMatrix();
-        if (UiRect* rect = node.GetComponent<UiRect>()) {
+        if (leftOut.Has(uiPart)) {
+            // Left out: nothing of it is drawn, but a part inside it may be.
+        } else if (UiRect* rect = node.GetComponent<UiRect>()) {
             for (Image* img : node.GetComponents<Image>())
                 if (img->Enabled()) AddImage(*img, *rect, m, ButtonTint(node, *img));
             for (TextLabel* t : node.GetComponents<TextLabel>())
                 if (t->Enabled()) AddText(*t, *rect, m);
         }
         for (auto& child : node.Children()) CollectUi(*child, m);
+        uiPart = outer;
     }
 
     void DrawUi(World& world, int width, int height) {
@@ -829,6 +876,7 @@ struct Renderer::Impl {
             c->ApplyLayout();
             const SceneNode& n = c->Node();
             Mat4 parent = n.Parent() ? n.Parent()->LocalToWorld() : Mat4(1);
+            uiPart = RenderPart::Ui;
             CollectUi(n, parent);
         }
         if (ui.empty()) return;
@@ -860,6 +908,7 @@ struct Renderer::Impl {
             }
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
             stats.drawCalls++;
+            CountDraw(run.parts);
             stats.instances += static_cast<int>(run.count);
         }
         glActiveTexture(GL_TEXTURE0);
@@ -879,6 +928,10 @@ bool Renderer::Ok() const {
 const std::string& Renderer::Error() const {
     return impl_->error;
 }
+void Renderer::LeaveOut(RenderParts parts) {
+    impl_->leftOut = parts;
+}
+
 const RenderStats& Renderer::Stats() const {
     return impl_->stats;
 }
@@ -898,7 +951,11 @@ void Renderer::Render(World& world, int width, int height, const PixelRect& area
     impl_->DrawScene(world, std::max(width, 1), std::max(height, 1), a);
     // Shader materials (the slime demo's metaballs) over the scene, under the UI, in the play
     // area (the pass keeps the viewport the scene left).
-    impl_->stats.drawCalls += impl_->materials.Render(world, a.width, a.height);
+    if (!impl_->leftOut.Has(RenderPart::Materials)) {
+        const int calls = impl_->materials.Render(world, a.width, a.height);
+        impl_->stats.drawCalls += calls;
+        impl_->stats.partDrawCalls[static_cast<size_t>(RenderPart::Materials)] += calls;
+    }
     impl_->DrawUi(world, a.width, a.height);
     glDisable(GL_BLEND);
     glViewport(0, 0, std::max(width, 1), std::max(height, 1));

@@ -11,6 +11,9 @@
 // the batches ordered by their farthest instance. All confetti is one draw, all UI shapes
 // and text one more (sprites split it where they sit).
 //
+// QA can leave parts of the frame out and read the draw calls of each
+// (platform/render/RenderParts.h).
+//
 // Needs a current GLES 3.0 context from construction to destruction.
 
 #include <memory>
@@ -18,6 +21,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/PlayArea.h"
+#include "platform/render/RenderParts.h"
 #include "platform/storage/ResourceStore.h"
 
 namespace eng {
@@ -30,6 +34,10 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0;    ///< meshes, particles and UI quads drawn
     int meshBatches = 0;  ///< distinct mesh + material batches
+    /// Per part: the draw calls that drew any of its instances (a batch shared by two parts
+    /// counts for both), and its instances.
+    RenderPartCounts partDrawCalls{};
+    RenderPartCounts partInstances{};
 };
 
 class Renderer {
@@ -53,6 +61,8 @@ public:
     /// As above into the `area` of a `width` x `height` framebuffer (the World's Screen has
     /// the area's size): the backdrop fills the whole framebuffer, the scene and the UI the area.
     void Render(World& world, int width, int height, const PixelRect& area);
+    /// Parts every following Render leaves out (QA measuring what each costs); none by default.
+    void LeaveOut(RenderParts parts);
     /// Counts of the last Render.
     const RenderStats& Stats() const;
 

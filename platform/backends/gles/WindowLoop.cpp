@@ -42,7 +42,7 @@ bool WindowLoop::Step() {
     }
     const int target = world_.GetTime().targetFrameRate;
     double now = Now();
-    if (double wait = pacer_.Wait(now, target); wait > 0) {
+    if (double wait = pacing_ == Pacing::None ? 0.0 : pacer_.Wait(now, target); wait > 0) {
         if (pacing_ == Pacing::Skip) return true;
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         now = Now();

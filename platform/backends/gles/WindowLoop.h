@@ -22,6 +22,7 @@ public:
     enum class Pacing {
         Sleep,  ///< waits for it (a native loop: nothing else calls it back)
         Skip,   ///< returns at once, ticking nothing (a browser calls back again next frame)
+        None,   ///< runs it now: as many frames as the machine draws (QA measuring frame rate)
     };
 #if defined(__EMSCRIPTEN__)
     static constexpr Pacing kDefaultPacing = Pacing::Skip;
